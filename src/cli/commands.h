@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QStringList>
+
+// One function per sub-command, each in its own file. `args` holds what
+// follows the sub-command's name. The result is the process exit status.

@@ -1,0 +1,3 @@
+# Sources of core/ftp, listed explicitly.
+list(APPEND TAVREL_CORE_SOURCES
+)

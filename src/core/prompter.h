@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// Every question the program asks goes through this interface: the windows
+// use real dialogs, tests script the answers and read what was shown.
+class Prompter {
+public:
+    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+    enum class Icon { None, Information, Exclamation, Question, Critical };
+    enum class Answer { Ok, Cancel, Yes, No };
+
+    virtual ~Prompter() = default;
+
+    // A message box. Without a title it carries the application's, "Tavrel".
+    virtual Answer message(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
+                           const QString& title = QString()) = 0;
+    // An input box; nothing when cancelled.
+    virtual std::optional<QString> input(const QString& prompt, const QString& title = QString(),
+                                         const QString& initial = QString()) = 0;
+    // File dialogs. `filter` is "description|pattern;pattern|..." as the
+    // program writes it ("dat|*.dat"). Empty when cancelled. The save dialog
+    // never asks about overwriting: the caller asks its own question.
+    virtual QString openFileName(const QString& filter) = 0;
+    virtual QString saveFileName(const QString& filter) = 0;
+    // A folder picker; empty when cancelled.
+    virtual QString folder(const QString& title) = 0;
+};

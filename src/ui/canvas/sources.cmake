@@ -1,0 +1,3 @@
+# Sources of ui/canvas, listed explicitly.
+list(APPEND TAVREL_UI_SOURCES
+)

@@ -1,0 +1,3 @@
+# Sources of ui/preview, listed explicitly.
+list(APPEND TAVREL_UI_SOURCES
+)

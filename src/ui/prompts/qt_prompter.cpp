@@ -1,0 +1,78 @@
+#include "ui/prompts/qt_prompter.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace {
+
+QMessageBox::StandardButtons standardButtons(Prompter::Buttons buttons) {
+    switch (buttons) {
+    case Prompter::Buttons::Ok: return QMessageBox::Ok;
+    case Prompter::Buttons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case Prompter::Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case Prompter::Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon messageIcon(Prompter::Icon icon) {
+    switch (icon) {
+    case Prompter::Icon::None: return QMessageBox::NoIcon;
+    case Prompter::Icon::Information: return QMessageBox::Information;
+    case Prompter::Icon::Exclamation: return QMessageBox::Warning;
+    case Prompter::Icon::Question: return QMessageBox::Question;
+    case Prompter::Icon::Critical: return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QString titleOrDefault(const QString& title) { return title.isEmpty() ? QStringLiteral("Tavrel") : title; }
+
+}  // namespace
+
+Prompter::Answer QtPrompter::message(const QString& text, Buttons buttons, Icon icon, const QString& title) {
+    QMessageBox box(messageIcon(icon), titleOrDefault(title), text, standardButtons(buttons), parent_);
+    switch (box.exec()) {
+    case QMessageBox::Ok: return Answer::Ok;
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: return Answer::Cancel;
+    }
+}
+
+std::optional<QString> QtPrompter::input(const QString& prompt, const QString& title, const QString& initial) {
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(parent_, titleOrDefault(title), prompt, QLineEdit::Normal, initial, &ok);
+    if (!ok) return std::nullopt;
+    return text;
+}
+
+QString QtPrompter::qtFilter(const QString& filter) {
+    const QStringList parts = filter.split('|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(';', ' ');
+        filters << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+QString QtPrompter::openFileName(const QString& filter) {
+    const QString name = QFileDialog::getOpenFileName(parent_, QString(), lastFile_, qtFilter(filter));
+    if (!name.isEmpty()) lastFile_ = name;
+    return name;
+}
+
+QString QtPrompter::saveFileName(const QString& filter) {
+    const QString name = QFileDialog::getSaveFileName(parent_, QString(), lastFile_, qtFilter(filter), nullptr,
+                                                      QFileDialog::DontConfirmOverwrite);
+    if (!name.isEmpty()) lastFile_ = name;
+    return name;
+}
+
+QString QtPrompter::folder(const QString& title) {
+    return QFileDialog::getExistingDirectory(parent_, title);
+}

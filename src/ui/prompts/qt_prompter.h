@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/prompter.h"
+
+class QWidget;
+
+// Prompter shown as Qt dialogs over `parent`.
+class QtPrompter : public Prompter {
+public:
+    explicit QtPrompter(QWidget* parent = nullptr) : parent_(parent) {}
+    void setParent(QWidget* parent) { parent_ = parent; }
+
+    Answer message(const QString& text, Buttons buttons, Icon icon, const QString& title) override;
+    std::optional<QString> input(const QString& prompt, const QString& title, const QString& initial) override;
+    QString openFileName(const QString& filter) override;
+    QString saveFileName(const QString& filter) override;
+    QString folder(const QString& title) override;
+
+    // "JPEGファイル (*.jpg;*.jpeg)|*.jpg;*.jpeg" -> "JPEGファイル (*.jpg;*.jpeg) (*.jpg *.jpeg)"
+    static QString qtFilter(const QString& filter);
+
+private:
+    QWidget* parent_;
+    QString lastFile_;  // the name chosen last is offered again
+};

@@ -1,0 +1,3 @@
+# Sources of ui/shell, listed explicitly.
+list(APPEND TAVREL_UI_SOURCES
+)

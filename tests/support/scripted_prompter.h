@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/prompter.h"
+
+#include <QStringList>
+
+#include <deque>
+
+// A Prompter for tests: answers from scripted queues and records every text
+// shown. An unscripted question answers Cancel / nothing, the safe choice.
+class ScriptedPrompter : public Prompter {
+public:
+    struct Shown {
+        QString text;
+        Buttons buttons;
+        Icon icon;
+        QString title;
+    };
+
+    std::deque<Answer> answers;
+    std::deque<std::optional<QString>> inputs;
+    std::deque<QString> fileNames;  // for open and save dialogs alike
+    std::deque<QString> folders;
+
+    std::vector<Shown> messages;
+    QStringList prompts;      // input prompts and dialog filters/titles, in order
+    int fileDialogs = 0;
+
+    Answer message(const QString& text, Buttons buttons, Icon icon, const QString& title) override {
+        messages.push_back({text, buttons, icon, title});
+        if (answers.empty()) return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+        const Answer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    std::optional<QString> input(const QString& prompt, const QString&, const QString&) override {
+        prompts << prompt;
+        return take(inputs, std::optional<QString>());
+    }
+    QString openFileName(const QString& filter) override { return fileDialog(filter); }
+    QString saveFileName(const QString& filter) override { return fileDialog(filter); }
+    QString folder(const QString& title) override {
+        prompts << title;
+        return take(folders, QString());
+    }
+
+    [[nodiscard]] QStringList messageTexts() const {
+        QStringList texts;
+        for (const Shown& s : messages) texts << s.text;
+        return texts;
+    }
+
+private:
+    QString fileDialog(const QString& filter) {
+        ++fileDialogs;
+        prompts << filter;
+        return take(fileNames, QString());
+    }
+    template <typename T>
+    static T take(std::deque<T>& queue, T fallback) {
+        if (queue.empty()) return fallback;
+        T v = queue.front();
+        queue.pop_front();
+        return v;
+    }
+};
