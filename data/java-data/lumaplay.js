@@ -431,6 +431,7 @@
       this.skipped = 0;
       this.motionQuery = window.matchMedia ? window.matchMedia('(prefers-reduced-motion: reduce)') : null;
       this.entries = buildTimetable(comic.phases, this.reducedMotion());
+      root.dataset.motion = this.reducedMotion() ? 'reduced' : 'full';
       this.total = comic.phases.length
         ? comic.phases[comic.phases.length - 1].start + comic.phases[comic.phases.length - 1].time : 0;
       this.onFrame = () => this.frame();
@@ -446,6 +447,7 @@
       const position = this.position();
       const current = this.entries[this.shownIndex];
       this.entries = buildTimetable(this.comic.phases, this.reducedMotion());
+      this.root.dataset.motion = this.reducedMotion() ? 'reduced' : 'full';
       this.shownIndex = -1;
       if (current) this.show(entryOfPhase(this.entries, current.phase.number), position);
     }
@@ -475,6 +477,7 @@
       }
       this.playing = true;
       this.frame();
+      this.refresh(false);
     }
 
     pause() {
@@ -568,6 +571,7 @@
       this.root.dataset.phase = String(phase.number);
       this.pictures.keep(this.nearPages(index));
       this.root.dispatchEvent(new CustomEvent('lumaplay:phase', {
+        bubbles: true,
         detail: {
           phase: phase.number,
           page: phase.page,
@@ -667,30 +671,53 @@
     stageBox.style.maxWidth = 'none';
   }
 
+  // The canvas's size in device pixels. The exact device-pixel box is used
+  // when the browser reports one that agrees with the pixel ratio (under
+  // device emulation it reports CSS pixels instead).
+  function devicePixels(width, height, device) {
+    const ratio = window.devicePixelRatio || 1;
+    const scaled = [width * ratio, height * ratio];
+    if (device && Math.abs(device.inlineSize - scaled[0]) <= 1 && Math.abs(device.blockSize - scaled[1]) <= 1) {
+      return [device.inlineSize, device.blockSize];
+    }
+    return scaled;
+  }
+
   function watchSize(stageBox, stage) {
     const canvas = stage.canvas;
-    const fit = () => fitStage(stageBox);
+    const measure = (device) => {
+      const [width, height] = devicePixels(canvas.clientWidth, canvas.clientHeight, device);
+      stage.resize(width, height);
+    };
+    const fit = () => {
+      fitStage(stageBox);
+      measure(null);
+    };
     window.addEventListener('resize', fit);
+    // The pixel ratio changes when the window moves to another screen or the
+    // reader zooms; each change is watched for anew.
+    const watchRatio = () => {
+      if (!window.matchMedia) return;
+      const query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+      const changed = () => {
+        if (query.removeEventListener) query.removeEventListener('change', changed);
+        fit();
+        watchRatio();
+      };
+      if (query.addEventListener) query.addEventListener('change', changed);
+    };
+    watchRatio();
     fit();
     if (typeof ResizeObserver === 'function') {
       const observer = new ResizeObserver((records) => {
         const record = records[records.length - 1];
-        const device = record.devicePixelContentBoxSize && record.devicePixelContentBoxSize[0];
-        if (device) {
-          stage.resize(device.inlineSize, device.blockSize);
-        } else {
-          const ratio = window.devicePixelRatio || 1;
-          stage.resize(record.contentRect.width * ratio, record.contentRect.height * ratio);
-        }
+        measure(record.devicePixelContentBoxSize && record.devicePixelContentBoxSize[0]);
       });
       try {
         observer.observe(canvas, { box: 'device-pixel-content-box' });
       } catch (error) {
         observer.observe(canvas);
       }
-    } else {
-      const ratio = window.devicePixelRatio || 1;
-      stage.resize(canvas.clientWidth * ratio, canvas.clientHeight * ratio);
     }
     return fit;
   }

@@ -44,7 +44,8 @@ export const SAMPLE_WORK = {
       directions: [
         { region: rect(100, 100, 1000, 500) },
         { shake: [[8, 0], [-8, 0], [8, 0], [-8, 0]], stop: 30 },
-        { region: [[300, 700], [1100, 900], [500, 1500], [300, 700]] },
+        // A star drawn in one stroke: its middle lies outside (even-odd).
+        { region: [[700, 700], [935, 1424], [320, 976], [1080, 976], [465, 1424], [700, 700]] },
       ],
     },
   ],
