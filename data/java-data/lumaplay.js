@@ -384,28 +384,35 @@
   class Pictures {
     constructor(elements) {
       this.elements = elements;
-      this.bitmaps = new Map();
+      this.decoded = new Map();
     }
 
     get(page) {
-      return this.bitmaps.get(page) || this.elements[page];
+      const entry = this.decoded.get(page);
+      return (entry && entry.bitmap) || this.elements[page];
     }
 
+    // Keeps (and starts decoding) these pages only; resolves when they are decoded.
     keep(pages) {
-      for (const [page, bitmap] of this.bitmaps) {
-        if (!pages.includes(page)) {
-          if (bitmap && bitmap.close) bitmap.close();
-          this.bitmaps.delete(page);
-        }
+      for (const [page, entry] of this.decoded) {
+        if (pages.includes(page)) continue;
+        if (entry.bitmap) entry.bitmap.close();
+        this.decoded.delete(page);
       }
-      if (typeof createImageBitmap !== 'function') return;
-      for (const page of pages) {
-        if (this.bitmaps.has(page) || !this.elements[page]) continue;
-        this.bitmaps.set(page, null);
-        createImageBitmap(this.elements[page]).then((bitmap) => {
-          if (this.bitmaps.get(page) === null) this.bitmaps.set(page, bitmap); else bitmap.close();
-        }, () => { /* drawing from the element still works */ });
-      }
+      return Promise.all(pages.map((page) => this.decode(page)));
+    }
+
+    decode(page) {
+      const known = this.decoded.get(page);
+      if (known) return known.promise;
+      if (typeof createImageBitmap !== 'function' || !this.elements[page]) return Promise.resolve();
+      const entry = { bitmap: null, promise: null };
+      // A failed decode leaves drawing from the element, which still works.
+      entry.promise = createImageBitmap(this.elements[page]).then((bitmap) => {
+        if (this.decoded.get(page) === entry) entry.bitmap = bitmap; else bitmap.close();
+      }, () => {});
+      this.decoded.set(page, entry);
+      return entry.promise;
     }
   }
 
@@ -833,13 +840,18 @@
         progress.value = done;
         progressText.textContent = say('loadingImages', { done, total });
       });
+      // The first picture is decoded before the play starts, so that its
+      // first phases are not lost to decoding.
+      const number = readFragment();
+      const first = comic.phases[number] || comic.phases[0];
+      const pictures = new Pictures(elements);
+      await pictures.keep([first.page]);
       element('lp-loading').hidden = true;
       element('lp-controls').hidden = false;
       fit();
-      const player = new Player(root, comic, new Pictures(elements), stage);
+      const player = new Player(root, comic, pictures, stage);
       root.lumaplay = player;
       connectControls(root, player, stageBox);
-      const number = readFragment();
       if (!player.seekPhase(number)) player.play();
     } catch (error) {
       showError(root, error);
