@@ -69,25 +69,30 @@ async function makeBrokenCopies(site, folder) {
 
 // Opens a folder of the site with the clock stopped: the play starts at
 // clock time 0 and moves only when the test runs the clock.
-async function openViewer(folder = NAME, { hash = '', context = {} } = {}) {
+async function openViewer(folder = NAME, { hash = '', context = {}, wait = true } = {}) {
   const browserContext = await browser.newContext({ viewport: DESKTOP, ...context });
   await browserContext.addInitScript(() => {
     window.shownPhases = [];
     document.addEventListener('lumaplay:phase', (event) => window.shownPhases.push(event.detail));
   });
   const page = await browserContext.newPage();
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(error));
+  page.scriptErrors = [];
+  page.on('pageerror', (error) => page.scriptErrors.push(error));
+  // Everything the page asks for must come from the folder's own server.
+  page.foreignRequests = [];
+  page.on('request', (request) => {
+    if (!request.url().startsWith(new URL(server.url).origin + '/')) page.foreignRequests.push(request.url());
+  });
   await page.clock.install({ time: 0 });
   await page.clock.pauseAt(1000);
   await page.goto(`${server.url}${encodeURIComponent(folder)}/index.html${hash}`);
-  await page.waitForFunction(() => document.getElementById('lumaplay').dataset.state !== 'loading');
-  page.scriptErrors = errors;
+  if (wait) await page.waitForFunction(() => document.getElementById('lumaplay').dataset.state !== 'loading');
   return page;
 }
 
 async function close(page) {
   assert.deepEqual(page.scriptErrors, [], 'the viewer threw');
+  assert.deepEqual(page.foreignRequests, [], 'requests to other sites');
   await page.context().close();
 }
 
@@ -126,6 +131,26 @@ describe('playing', () => {
     assert.equal(state.state, 'playing');
     await assertShows(page, 0);
     await screenshot(page, 'first-phase');
+    await close(page);
+  });
+
+  test('the pictures load with visible progress before the play starts', async () => {
+    const release = server.hold(`${NAME}/images/phases/p2.jpg`);
+    let page;
+    try {
+      page = await openViewer(NAME, { wait: false });
+      await page.waitForFunction(() => document.getElementById('lp-progress').value === 1);
+      assert.ok(await page.isVisible('#lp-progress'));
+      assert.equal(await page.getAttribute('#lp-progress', 'max'), '2');
+      assert.match(await page.textContent('#lp-loading-text'), /1 \/ 2/);
+      assert.equal((await viewerState(page)).state, 'loading');
+      await screenshot(page, 'loading');
+    } finally {
+      release();
+    }
+    await page.waitForFunction(() => document.getElementById('lumaplay').dataset.state === 'playing');
+    assert.ok(!(await page.isVisible('#lp-progress')));
+    await assertShows(page, 0);
     await close(page);
   });
 

@@ -16,6 +16,8 @@ const TYPES = {
 // Starts serving `root` at http://127.0.0.1:PORT`mount` (mount starts and ends with "/").
 export async function startServer(root, mount) {
   const base = path.resolve(root);
+  // Requests for held paths wait until the test releases them.
+  const held = new Map();
   const server = createServer(async (request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
     let relative = null;
@@ -23,6 +25,7 @@ export async function startServer(root, mount) {
       const pathname = decodeURIComponent(url.pathname);
       if (pathname.startsWith(mount)) relative = pathname.slice(mount.length);
     } catch { /* a malformed escape is simply not found */ }
+    if (held.has(relative)) await held.get(relative).promise;
     const file = relative === null ? null : path.resolve(base, relative);
     if (!file || (file !== base && !file.startsWith(base + path.sep))) {
       response.writeHead(404).end();
@@ -49,7 +52,16 @@ export async function startServer(root, mount) {
   const { port } = server.address();
   return {
     url: `http://127.0.0.1:${port}${mount}`,
+    // Holds answers for `relative` (a path below the mount) until release().
+    hold(relative) {
+      let release;
+      const promise = new Promise((resolve) => { release = resolve; });
+      held.set(relative, { promise, release });
+      return () => { held.delete(relative); release(); };
+    },
     close: () => new Promise((resolve) => {
+      for (const { release } of held.values()) release();
+      held.clear();
       server.closeAllConnections();
       server.close(() => resolve());
     }),
