@@ -38,6 +38,7 @@
       speedButton: 'Speed \u00d7{speed}',
       position: '{index} / {count}',
       stage: 'Comic: {title}',
+      stageUntitled: 'Comic',
       noPhases: 'This comic has no scenes to play.',
       notExported: 'This page names no comic data file. It is the viewer template; export a work to get a page that plays.',
       fileUrl: 'This comic was opened straight from a file, and the browser does not let such a page read the comic\u2019s data.\n'
@@ -67,6 +68,7 @@
       speedButton: '\u901f\u3055 \u00d7{speed}',
       position: '{index} / {count}',
       stage: '\u6f2b\u753b\uff1a{title}',
+      stageUntitled: '\u6f2b\u753b',
       noPhases: '\u3053\u306e\u6f2b\u753b\u306b\u306f\u518d\u751f\u3059\u308b\u5834\u9762\u304c\u3042\u308a\u307e\u305b\u3093\u3002',
       notExported: '\u3053\u306e\u30da\u30fc\u30b8\u306f\u30c7\u30fc\u30bf\u30d5\u30a1\u30a4\u30eb\u3092\u6307\u5b9a\u3057\u3066\u3044\u307e\u305b\u3093\u3002'
         + '\u30d3\u30e5\u30fc\u30a2\u306e\u96db\u5f62\u3067\u3059\u3002\u4f5c\u54c1\u3092\u5909\u63db\u3057\u3066\u304f\u3060\u3055\u3044\u3002',
@@ -571,9 +573,7 @@
     show(index, position) {
       const entry = this.entries[index];
       const phase = entry.phase;
-      const began = performance.now();
       this.stage.draw(phase, this.pictures.get(phase.page));
-      const drawn = performance.now();
       this.shownIndex = index;
       this.root.dataset.phase = String(phase.number);
       this.pictures.keep(this.nearPages(index));
@@ -584,7 +584,6 @@
           page: phase.page,
           start: entry.start,
           position,
-          drawMs: drawn - began,
           skipped: this.skipped,
         },
       }));
@@ -812,17 +811,20 @@
     }
   }
 
-  function setTitle(root) {
+  // The export fills in the title (possibly empty); an unfilled template
+  // shows its marker as the document title, which is cleared here.
+  function setTitle() {
     const heading = element('lp-title');
     const title = heading ? heading.textContent.trim() : '';
+    if (heading && !title) heading.hidden = true;
     if (document.title.indexOf('<!--') >= 0) document.title = title;
-    element('lp-canvas').setAttribute('aria-label', say('stage', { title }));
+    element('lp-canvas').setAttribute('aria-label', title ? say('stage', { title }) : say('stageUntitled'));
   }
 
   async function start() {
     const root = element('lumaplay');
     if (!root) return;
-    setTitle(root);
+    setTitle();
     const stageBox = element('lp-stage');
     const stage = new Stage(element('lp-canvas'));
     stage.clear();
