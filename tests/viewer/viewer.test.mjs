@@ -127,6 +127,8 @@ describe('playing', () => {
     const page = await openViewer();
     assert.equal(await page.title(), SAMPLE_WORK.title);
     assert.equal((await page.textContent('#lp-title')).trim(), SAMPLE_WORK.title);
+    // The export's leading empty line must not throw the page into quirks mode.
+    assert.equal(await page.evaluate(() => document.compatMode), 'CSS1Compat');
     const state = await viewerState(page);
     assert.equal(state.state, 'playing');
     await assertShows(page, 0);
