@@ -173,6 +173,10 @@ describe('playing', () => {
     assert.equal(end.state, 'ended');
     assert.equal(end.skipped, 0);
     await assertShows(page, sample.phases.length - 1);
+    // Play after the end starts again from the beginning.
+    await page.keyboard.press('Space');
+    assert.equal((await viewerState(page)).state, 'playing');
+    await assertShows(page, 0);
     await close(page);
   });
 
