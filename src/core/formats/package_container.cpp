@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <limits>
@@ -180,12 +179,15 @@ Status extractPackageEntries(QIODevice& in, const std::vector<PackageEntry>& ent
         const QString path = dir.filePath(entry.name);
         // Never write through a link someone left in the folder.
         if (QFileInfo(path).isSymLink()) QFile::remove(path);
-        QSaveFile out(path);
+        QFile out(path);
         if (!out.open(QIODevice::WriteOnly)) return Failure{out.errorString() + QStringLiteral("\r\r") + path};
-        if (!in.seek(entry.offset)) return Failure{in.errorString()};
-        if (Status s = copyBytes(in, out, entry.length, buffer); !s.ok())
-            return Failure{s.error() + QStringLiteral("\r\r") + path};
-        if (!out.commit()) return Failure{out.errorString() + QStringLiteral("\r\r") + path};
+        Status copied = in.seek(entry.offset) ? copyBytes(in, out, entry.length, buffer) : Failure{in.errorString()};
+        if (copied.ok() && !out.flush()) copied = Failure{out.errorString()};
+        if (!copied.ok()) {
+            // No half-written file is left behind.
+            out.remove();
+            return Failure{copied.error() + QStringLiteral("\r\r") + path};
+        }
     }
     return succeeded();
 }

@@ -54,7 +54,7 @@ struct PackageEntry {
 // The bytes of one entry.
 [[nodiscard]] Outcome<QByteArray> readPackageEntry(QIODevice& in, const PackageEntry& entry);
 
-// Writes every entry that has bytes into `folder` as a file of its name, each
-// file whole or not at all. Entries of length 0 produce no file.
+// Writes every entry that has bytes into `folder` as a file of its name; a
+// file that could not be written whole is removed. Entries of length 0 produce no file.
 [[nodiscard]] Status extractPackageEntries(QIODevice& in, const std::vector<PackageEntry>& entries,
                                            const QString& folder);
