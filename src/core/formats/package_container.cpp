@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <limits>
 
@@ -30,6 +32,39 @@ Status copyBytes(QIODevice& in, QIODevice& out, qint64 length, QByteArray& buffe
         length -= got;
     }
     return succeeded();
+}
+
+// Copies inside the kernel, as `cat` does, so images do not pass through
+// this process. Returns how many bytes it copied: fewer (even none) when the
+// system cannot, and the caller copies the rest itself.
+qint64 kernelCopy(int from, qint64 offset, int to, qint64 length) {
+    qint64 done = 0;
+#if defined(__linux__)
+    loff_t in = offset;
+    while (done < length) {
+        const ssize_t n = ::copy_file_range(from, &in, to, nullptr, static_cast<size_t>(length - done), 0);
+        if (n <= 0) break;
+        done += n;
+    }
+#else
+    (void)from, (void)offset, (void)to, (void)length;
+#endif
+    return done;
+}
+
+// Copies `length` bytes from `offset` in `in` to the position of `out`.
+Status copyRange(QIODevice& in, qint64 offset, QIODevice& out, qint64 length, QByteArray& buffer) {
+    auto* inFile = qobject_cast<QFileDevice*>(&in);
+    auto* outFile = qobject_cast<QFileDevice*>(&out);
+    qint64 done = 0;
+    if (inFile && outFile && inFile->handle() >= 0 && outFile->handle() >= 0) {
+        if (!outFile->flush()) return Failure{out.errorString()};
+        done = kernelCopy(inFile->handle(), offset, outFile->handle(), length);
+        // Tell the device where the kernel left its file.
+        if (done > 0 && !outFile->seek(outFile->pos() + done)) return Failure{out.errorString()};
+    }
+    if (!in.seek(offset + done)) return Failure{in.errorString()};
+    return copyBytes(in, out, length - done, buffer);
 }
 
 QByteArray headerBytes(const std::vector<QByteArray>& names) {
@@ -121,7 +156,7 @@ Status writePackage(QIODevice& out, const std::vector<PackageSource>& sources) {
         // would make every later entry land in the wrong place.
         if (source.size() != lengths[i])
             return Failure{QStringLiteral("保存中にファイルが変更されました\r\r") + sources[i].path};
-        if (Status s = copyBytes(source, out, lengths[i], buffer); !s.ok())
+        if (Status s = copyRange(source, 0, out, lengths[i], buffer); !s.ok())
             return Failure{s.error() + QStringLiteral("\r\r") + sources[i].path};
     }
     return succeeded();
@@ -181,7 +216,7 @@ Status extractPackageEntries(QIODevice& in, const std::vector<PackageEntry>& ent
         if (QFileInfo(path).isSymLink()) QFile::remove(path);
         QFile out(path);
         if (!out.open(QIODevice::WriteOnly)) return Failure{out.errorString() + QStringLiteral("\r\r") + path};
-        Status copied = in.seek(entry.offset) ? copyBytes(in, out, entry.length, buffer) : Failure{in.errorString()};
+        Status copied = copyRange(in, entry.offset, out, entry.length, buffer);
         if (copied.ok() && !out.flush()) copied = Failure{out.errorString()};
         if (!copied.ok()) {
             // No half-written file is left behind.
