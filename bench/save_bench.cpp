@@ -50,7 +50,8 @@ Work workOf(const QStringList& images) {
     Work work;
     for (const QString& image : images) {
         resetWorkingPage(work);
-        work.workingPage.directions.push_back(Direction::region({{0, 0}, {800, 0}, {800, 600}, {0, 600}, {0, 0}}));
+        work.workingPage.directions.push_back(
+            Direction::region({{0, 0}, {800, 0}, {800, 600}, {0, 600}, {0, 0}}));
         work.workingPage.directionCount = 3;
         work.workingPage.imagePath = image;
         work.currentPage = work.pageCount + 1;
@@ -59,7 +60,9 @@ Work workOf(const QStringList& images) {
     return work;
 }
 
-double seconds(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e9; }
+double seconds(const QElapsedTimer& timer) {
+    return double(timer.nsecsElapsed()) / 1e9;
+}
 
 // `cat` of the images into `out`; with `sync`, the output is then flushed to
 // disk as the save's rename-over does.
@@ -68,8 +71,9 @@ double timeCat(const QStringList& images, const QString& out, bool sync) {
     ::sync();  // start with no earlier writes still on their way to disk
     QElapsedTimer timer;
     timer.start();
-    QProcess::execute("sh", QStringList{"-c", sync ? "cat \"$@\" > \"$0\" && sync \"$0\"" : "cat \"$@\" > \"$0\"", out} +
-                                images);
+    QProcess::execute(
+        "sh",
+        QStringList{"-c", sync ? "cat \"$@\" > \"$0\" && sync \"$0\"" : "cat \"$@\" > \"$0\"", out} + images);
     return seconds(timer);
 }
 
@@ -90,7 +94,8 @@ double timeStream(const std::vector<PackageSource>& sources, const QString& targ
     QElapsedTimer timer;
     timer.start();
     QFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || !writePackage(out, sources).ok()) std::fprintf(stderr, "stream failed\n");
+    if (!out.open(QIODevice::WriteOnly) || !writePackage(out, sources).ok())
+        std::fprintf(stderr, "stream failed\n");
     out.close();
     return seconds(timer);
 }
@@ -127,7 +132,8 @@ int main(int argc, char** argv) {
     double stream = 1e9;
     QFile entry(dir.filePath("entry.dat"));
     entry.open(QIODevice::WriteOnly);
-    entry.write(encodeDataEntry(WorkData{work.postingInfo, work.storedPages()}, DataEntrySignature::Version2).value());
+    entry.write(encodeDataEntry(WorkData{work.postingInfo, work.storedPages()}, DataEntrySignature::Version2)
+                    .value());
     entry.close();
     const auto sources = sourcesOf(work, entry.fileName());
     for (int round = 0; round < kRounds; ++round) {
@@ -142,11 +148,14 @@ int main(int argc, char** argv) {
     std::printf("best of %d rounds, %.0f MB of images:\n", kRounds, megabytes);
     std::printf("  cat            %7.3f s  %8.1f MB/s\n", cat, megabytes / cat);
     std::printf("  cat + sync     %7.3f s  %8.1f MB/s\n", catSync, megabytes / catSync);
-    std::printf("  save package   %7.3f s  %8.1f MB/s  (QSaveFile: written beside, flushed to disk, renamed)\n", save,
-                megabytes / save);
-    std::printf("  package stream %7.3f s  %8.1f MB/s  (the same writer into a plain file, no flush)\n", stream,
-                megabytes / stream);
-    std::printf("  save / cat = %.2fx, save / (cat + sync) = %.2fx, stream / cat = %.2fx (goal: at least 0.80x of cat)\n",
-                cat / save, catSync / save, cat / stream);
+    std::printf(
+        "  save package   %7.3f s  %8.1f MB/s  (QSaveFile: written beside, flushed to disk, renamed)\n", save,
+        megabytes / save);
+    std::printf("  package stream %7.3f s  %8.1f MB/s  (the same writer into a plain file, no flush)\n",
+                stream, megabytes / stream);
+    std::printf(
+        "  save / cat = %.2fx, save / (cat + sync) = %.2fx, stream / cat = %.2fx (goal: at least 0.80x of "
+        "cat)\n",
+        cat / save, catSync / save, cat / stream);
     return 0;
 }

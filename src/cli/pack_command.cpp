@@ -24,7 +24,8 @@ int runPack(const QStringList& args) {
     work.pageCount = static_cast<std::int32_t>(work.pages.size());
     // A working folder of our own, so a running editor's is never touched.
     const QTemporaryDir temp;
-    if (!temp.isValid()) return cliFail(QStringLiteral("cannot create a temporary folder: ") + temp.errorString());
+    if (!temp.isValid())
+        return cliFail(QStringLiteral("cannot create a temporary folder: ") + temp.errorString());
     const Status written = writeProject(work, args[1], ProjectPlaces{ProgramFolder::current(), temp.path()});
     if (!written.ok()) return cliFail(args[1] + QStringLiteral(": ") + written.error());
     return 0;

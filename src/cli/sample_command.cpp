@@ -42,7 +42,9 @@ void panel(QPainter& p, const QPolygon& outline, const std::function<void()>& sc
     p.drawPolygon(outline);
 }
 
-QPolygon box(int x, int y, int w, int h) { return QPolygon(QRect(x, y, w, h)); }
+QPolygon box(int x, int y, int w, int h) {
+    return QPolygon(QRect(x, y, w, h));
+}
 
 void sky(QPainter& p, const QRect& r, QColor top, QColor bottom) {
     QLinearGradient g(r.topLeft(), r.bottomLeft());
@@ -80,7 +82,8 @@ void balloon(QPainter& p, const QRect& r, QPoint tail, const QString& text) {
     p.setBrush(Qt::white);
     QPainterPath path;
     path.addEllipse(r);
-    QPolygon pointer({r.center() + QPoint(-30, r.height() / 3), tail, r.center() + QPoint(30, r.height() / 3)});
+    QPolygon pointer(
+        {r.center() + QPoint(-30, r.height() / 3), tail, r.center() + QPoint(30, r.height() / 3)});
     path.addPolygon(pointer);
     p.drawPath(path.simplified());
     p.setFont(font(r.height() / 4));
@@ -88,7 +91,8 @@ void balloon(QPainter& p, const QRect& r, QPoint tail, const QString& text) {
 }
 
 void mountains(QPainter& p, int baseY) {
-    shape(p, QPolygon({{0, baseY}, {420, baseY - 420}, {700, baseY - 180}, {1050, baseY - 520}, {1600, baseY}}),
+    shape(p,
+          QPolygon({{0, baseY}, {420, baseY - 420}, {700, baseY - 180}, {1050, baseY - 520}, {1600, baseY}}),
           QColor(96, 140, 110));
 }
 
@@ -110,12 +114,14 @@ void buildings(QPainter& p, const QRect& r) {
 void stars(QPainter& p, const QRect& r) {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 250, 200));
-    for (int i = 0; i < 40; ++i) p.drawEllipse(QPoint(r.left() + (i * 379) % r.width(), r.top() + (i * 211) % r.height()), 5, 5);
+    for (int i = 0; i < 40; ++i)
+        p.drawEllipse(QPoint(r.left() + (i * 379) % r.width(), r.top() + (i * 211) % r.height()), 5, 5);
 }
 
 void speedLines(QPainter& p, const QRect& r) {
     p.setPen(QPen(QColor(80, 80, 80), 4));
-    for (int y = r.top() + 40; y < r.bottom(); y += 55) p.drawLine(r.left(), y, r.left() + 300 + (y * 7) % 400, y);
+    for (int y = r.top() + 40; y < r.bottom(); y += 55)
+        p.drawLine(r.left(), y, r.left() + 300 + (y * 7) % 400, y);
 }
 
 void page1(QPainter& p) {
@@ -127,7 +133,8 @@ void page1(QPainter& p) {
         p.setFont(font(170));
         p.drawText(QRect(140, 140, 900, 220), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("TAVREL"));
         p.setFont(font(70));
-        p.drawText(QRect(150, 350, 900, 100), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("はじめてのコマ演出"));
+        p.drawText(QRect(150, 350, 900, 100), Qt::AlignLeft | Qt::AlignVCenter,
+                   QStringLiteral("はじめてのコマ演出"));
     });
     panel(p, box(80, 740, 700, 820), [&] {
         p.fillRect(QRect(80, 740, 700, 820), QColor(250, 235, 215));

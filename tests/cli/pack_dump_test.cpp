@@ -41,7 +41,9 @@ WorkData withoutImages(WorkData data) {
     return data;
 }
 
-bool oneLine(const QByteArray& err) { return !err.trimmed().isEmpty() && err.count('\n') == 1; }
+bool oneLine(const QByteArray& err) {
+    return !err.trimmed().isEmpty() && err.count('\n') == 1;
+}
 
 TEST(CliPackDump, PackThenDumpGivesTheWorkBack) {
     TempDir dir;
@@ -99,8 +101,8 @@ TEST(CliPackDump, ErrorsAreOneLineANonZeroStatusAndNoOutput) {
     const QString old = dir.write("old.dat", "old package");
     const QString missingImage = dir.write("missing.json", R"({"pages": [{"imagePath": "gone.jpg"}]})");
     const QString badJson = dir.write("bad.json", "{\"pages\": [");
-    const QString hostile = dir.write(
-        "hostile.dat", rawPackage({{"QXInf.dat", readAll(json)}, {"../escape.jpg", "x"}}));
+    const QString hostile =
+        dir.write("hostile.dat", rawPackage({{"QXInf.dat", readAll(json)}, {"../escape.jpg", "x"}}));
     QDir().mkpath(dir.file("extract"));
     struct Case {
         const char* what;
@@ -130,13 +132,15 @@ TEST(CliPackDump, ErrorsAreOneLineANonZeroStatusAndNoOutput) {
     EXPECT_FALSE(QFileInfo::exists(dir.file("escape.jpg")));
 
     const CliRun missing = runCli({"pack", missingImage, old});
-    EXPECT_TRUE(QString::fromUtf8(missing.err).contains(QStringLiteral("1 ﾍﾟｰｼﾞ"))) << missing.err.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(missing.err).contains(QStringLiteral("1 ﾍﾟｰｼﾞ")))
+        << missing.err.toStdString();
 }
 
 TEST(CliPackDump, HelpNamesTheCommandsAndTheJson) {
     const CliRun help = runCli({"--help"});
     EXPECT_EQ(help.status, 0);
-    for (const char* word : {"pack WORK.json OUT.dat", "dump IN.dat [--extract DIR]", "sample DIR", "pointCount"})
+    for (const char* word :
+         {"pack WORK.json OUT.dat", "dump IN.dat [--extract DIR]", "sample DIR", "pointCount"})
         EXPECT_TRUE(help.out.contains(word)) << word;
 }
 
@@ -171,7 +175,8 @@ TEST(CliSample, TheBuiltSampleHoldsFourDrawnPagesWithRegionsOfEveryShape) {
     }
     EXPECT_TRUE(outlineSizes.count(5));
     EXPECT_TRUE(outlineSizes.count(33));
-    EXPECT_TRUE(std::any_of(outlineSizes.begin(), outlineSizes.end(), [](int n) { return n != 5 && n != 33; }));
+    EXPECT_TRUE(
+        std::any_of(outlineSizes.begin(), outlineSizes.end(), [](int n) { return n != 5 && n != 33; }));
 }
 
 }  // namespace

@@ -12,7 +12,9 @@ struct CliRun {
     QByteArray err;
 };
 
-inline QString cliBinary() { return QStringLiteral(TAVREL_BIN_DIR "/tavrel-cli"); }
+inline QString cliBinary() {
+    return QStringLiteral(TAVREL_BIN_DIR "/tavrel-cli");
+}
 
 inline CliRun runCli(const QStringList& args) {
     QProcess process;

@@ -247,7 +247,8 @@ Outcome<QByteArray> encodeDataEntry(const WorkData& data, DataEntrySignature sig
     if (Status s = encoder.postingInfo(data.postingInfo); !s.ok()) return Failure{s.error()};
     encoder.count(data.pages.size());
     for (std::size_t i = 0; i < data.pages.size(); ++i)
-        if (Status s = encoder.page(data.pages[i], static_cast<int>(i) + 1); !s.ok()) return Failure{s.error()};
+        if (Status s = encoder.page(data.pages[i], static_cast<int>(i) + 1); !s.ok())
+            return Failure{s.error()};
     return out;
 }
 
@@ -256,7 +257,8 @@ Outcome<WorkData> decodeDataEntry(const QByteArray& bytes) {
     WorkData data;
     const auto signature = decoder.signature();
     if (signature == kDataEntrySignatureV2) {
-        if (!decoder.postingInfo(data.postingInfo)) return Failure{QStringLiteral("damaged posting information")};
+        if (!decoder.postingInfo(data.postingInfo))
+            return Failure{QStringLiteral("damaged posting information")};
     } else if (signature != kDataEntrySignatureV1) {
         return Failure{QStringLiteral("the data entry carries no known signature")};
     }

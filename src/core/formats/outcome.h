@@ -30,4 +30,6 @@ private:
 // Success without a value, or the failure.
 using Status = Outcome<std::monostate>;
 
-inline Status succeeded() { return std::monostate{}; }
+inline Status succeeded() {
+    return std::monostate{};
+}

@@ -19,7 +19,9 @@ constexpr qint64 kCopyChunk = qint64(1) << 20;
 constexpr qint64 kMaxCountLineBytes = 64;
 constexpr qint64 kMaxHeaderBytes = kMaxCountLineBytes + kMaxPackageEntries * (kMaxEntryNameBytes + 2);
 
-Failure unreadable(const QString& why) { return Failure{QStringLiteral("unreadable package: ") + why}; }
+Failure unreadable(const QString& why) {
+    return Failure{QStringLiteral("unreadable package: ") + why};
+}
 
 // Copies `length` bytes from `in` (at its position) to `out`, in pieces.
 // Fails when `in` ends early.
@@ -95,7 +97,8 @@ Outcome<Header> parseHeader(const QByteArray& head) {
     for (char c : countText) numeric = numeric && c >= '0' && c <= '9';
     const int count = numeric ? countText.toInt() : 0;
     if (count < 1 || count > kMaxPackageEntries)
-        return unreadable(QStringLiteral("the entry count is not a number from 1 to %1").arg(kMaxPackageEntries));
+        return unreadable(
+            QStringLiteral("the entry count is not a number from 1 to %1").arg(kMaxPackageEntries));
 
     Header header;
     qsizetype pos = *countEnd + 2;
@@ -103,10 +106,12 @@ Outcome<Header> parseHeader(const QByteArray& head) {
         const auto end = lineEnd(head, pos, kMaxEntryNameBytes);
         if (!end) return unreadable(QStringLiteral("entry name %1 is missing or too long").arg(i));
         const QString name = cp932::decode(head.mid(pos, *end - pos));
-        if (!isPlainEntryName(name)) return unreadable(QStringLiteral("entry name %1 is not a plain file name").arg(i));
+        if (!isPlainEntryName(name))
+            return unreadable(QStringLiteral("entry name %1 is not a plain file name").arg(i));
         // Two entries of one name would land in one file on unpacking.
-        const bool twice = std::any_of(header.names.begin(), header.names.end(),
-                                       [&](const QString& n) { return n.compare(name, Qt::CaseInsensitive) == 0; });
+        const bool twice = std::any_of(header.names.begin(), header.names.end(), [&](const QString& n) {
+            return n.compare(name, Qt::CaseInsensitive) == 0;
+        });
         if (twice) return unreadable(QStringLiteral("entry name %1 occurs twice").arg(i));
         header.names.push_back(name);
         pos = *end + 2;
@@ -133,7 +138,8 @@ Status writePackage(QIODevice& out, const std::vector<PackageSource>& sources) {
     std::vector<qint64> lengths;
     for (const PackageSource& source : sources) {
         const auto name = cp932::encode(source.name);
-        if (!name || !isPlainEntryName(source.name)) return Failure{QStringLiteral("bad entry name: ") + source.name};
+        if (!name || !isPlainEntryName(source.name))
+            return Failure{QStringLiteral("bad entry name: ") + source.name};
         const QFileInfo info(source.path);
         if (!info.isFile()) return Failure{QStringLiteral("ファイルが存在しません\r\r") + source.path};
         if (info.size() > std::numeric_limits<std::int32_t>::max())
@@ -199,7 +205,8 @@ const PackageEntry* findPackageEntry(const std::vector<PackageEntry>& entries, c
 Outcome<QByteArray> readPackageEntry(QIODevice& in, const PackageEntry& entry) {
     if (!in.seek(entry.offset)) return unreadable(in.errorString());
     QByteArray bytes = in.read(entry.length);
-    if (bytes.size() != entry.length) return unreadable(QStringLiteral("entry %1 is cut short").arg(entry.name));
+    if (bytes.size() != entry.length)
+        return unreadable(QStringLiteral("entry %1 is cut short").arg(entry.name));
     return bytes;
 }
 
@@ -215,7 +222,8 @@ Status extractPackageEntries(QIODevice& in, const std::vector<PackageEntry>& ent
         // Never write through a link someone left in the folder.
         if (QFileInfo(path).isSymLink()) QFile::remove(path);
         QFile out(path);
-        if (!out.open(QIODevice::WriteOnly)) return Failure{out.errorString() + QStringLiteral("\r\r") + path};
+        if (!out.open(QIODevice::WriteOnly))
+            return Failure{out.errorString() + QStringLiteral("\r\r") + path};
         Status copied = copyRange(in, entry.offset, out, entry.length, buffer);
         if (copied.ok() && !out.flush()) copied = Failure{out.errorString()};
         if (!copied.ok()) {

@@ -49,7 +49,8 @@ struct PackageEntry {
 [[nodiscard]] Outcome<std::vector<PackageEntry>> readPackageIndex(QIODevice& in);
 
 // The entry named `name` (compared as a file system without case would).
-[[nodiscard]] const PackageEntry* findPackageEntry(const std::vector<PackageEntry>& entries, const QString& name);
+[[nodiscard]] const PackageEntry* findPackageEntry(const std::vector<PackageEntry>& entries,
+                                                   const QString& name);
 
 // The bytes of one entry.
 [[nodiscard]] Outcome<QByteArray> readPackageEntry(QIODevice& in, const PackageEntry& entry);

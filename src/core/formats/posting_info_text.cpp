@@ -24,7 +24,8 @@ Outcome<QByteArray> postingInfoText(const PostingInfo& info) {
     for (const QString& line : lines) {
         const auto bytes = cp932::encode(line);
         if (!bytes)
-            return Failure{QStringLiteral("保存できない文字「%1」があります。").arg(cp932::firstUnencodable(line))};
+            return Failure{
+                QStringLiteral("保存できない文字「%1」があります。").arg(cp932::firstUnencodable(line))};
         text += *bytes + "\r\n";
     }
     return text;

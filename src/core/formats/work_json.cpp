@@ -100,9 +100,9 @@ private:
 };
 
 std::optional<Failure> readPostingInfo(const Reader& r, PostingInfo& info) {
-    std::initializer_list<QString> known = {
-        "title", "loginName", "proFlag", "magazine", "genreCode", "genreOther", "authorName", "authorUrl",
-        "spare1", "comment", "spare2", "spare3", "spare4", "spare5", "spare6"};
+    std::initializer_list<QString> known = {"title",      "loginName",  "proFlag",   "magazine", "genreCode",
+                                            "genreOther", "authorName", "authorUrl", "spare1",   "comment",
+                                            "spare2",     "spare3",     "spare4",    "spare5",   "spare6"};
     if (auto f = r.unknownKeys(known)) return f;
     for (const TextKey& k : kPostingTexts)
         if (auto f = r.text(QString::fromLatin1(k.key), info.*k.member)) return f;
@@ -115,7 +115,8 @@ std::optional<Failure> readPoints(const QJsonArray& list, const QString& where, 
     for (qsizetype i = 0; i < list.size(); ++i) {
         const QJsonArray xy = list.at(i).toArray();
         const QString at = QStringLiteral("%1.points[%2]").arg(where).arg(i);
-        if (!list.at(i).isArray() || xy.size() != 2) return Failure{at + QStringLiteral(": not an [x, y] pair")};
+        if (!list.at(i).isArray() || xy.size() != 2)
+            return Failure{at + QStringLiteral(": not an [x, y] pair")};
         Point p;
         const Reader r(QJsonObject{{"x", xy.at(0)}, {"y", xy.at(1)}}, at);
         if (auto f = r.integer<std::int32_t>("x", p.x, 0)) return f;
@@ -197,7 +198,8 @@ QStringList postingInfoLines(const PostingInfo& info) {
     byte("proFlag", info.proFlag);
     text("magazine", info.magazine);
     byte("genreCode", info.genreCode);
-    for (std::size_t i = 3; i < kPostingTexts.size(); ++i) text(kPostingTexts[i].key, info.*kPostingTexts[i].member);
+    for (std::size_t i = 3; i < kPostingTexts.size(); ++i)
+        text(kPostingTexts[i].key, info.*kPostingTexts[i].member);
     return lines;
 }
 
@@ -207,7 +209,8 @@ Outcome<WorkData> readWorkJson(const QByteArray& json, const QString& baseFolder
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError)
-        return Failure{QStringLiteral("not JSON (at byte %1: %2)").arg(error.offset).arg(error.errorString())};
+        return Failure{
+            QStringLiteral("not JSON (at byte %1: %2)").arg(error.offset).arg(error.errorString())};
     if (!doc.isObject()) return Failure{QStringLiteral("the work JSON is not an object")};
 
     const Reader top(doc.object(), QStringLiteral("work"));
@@ -215,7 +218,8 @@ Outcome<WorkData> readWorkJson(const QByteArray& json, const QString& baseFolder
     WorkData data;
     const QJsonValue info = doc.object().value("postingInfo");
     if (!info.isUndefined() && !info.isObject()) return Failure{QStringLiteral("postingInfo: not an object")};
-    if (auto f = readPostingInfo(Reader(info.toObject(), QStringLiteral("postingInfo")), data.postingInfo)) return *f;
+    if (auto f = readPostingInfo(Reader(info.toObject(), QStringLiteral("postingInfo")), data.postingInfo))
+        return *f;
 
     std::optional<QJsonArray> pages;
     if (auto f = top.array("pages", pages)) return *f;
@@ -234,7 +238,8 @@ Outcome<WorkData> readWorkJson(const QByteArray& json, const QString& baseFolder
 QByteArray writeWorkJson(const WorkData& data) {
     QString out = QStringLiteral("{\n  \"postingInfo\": {");
     const QStringList info = postingInfoLines(data.postingInfo);
-    if (!info.isEmpty()) out += QStringLiteral("\n    ") + info.join(QStringLiteral(",\n    ")) + QStringLiteral("\n  ");
+    if (!info.isEmpty())
+        out += QStringLiteral("\n    ") + info.join(QStringLiteral(",\n    ")) + QStringLiteral("\n  ");
     out += QStringLiteral("},\n  \"pages\": [");
     for (std::size_t i = 0; i < data.pages.size(); ++i) {
         const Page& page = data.pages[i];
@@ -242,7 +247,9 @@ QByteArray writeWorkJson(const WorkData& data) {
                    .arg(i == 0 ? "" : ",", quoted(page.imagePath), quoted(cp932::decode(page.spareText)));
         QStringList lines;
         for (const Direction& d : page.directions) lines << directionLine(d);
-        if (!lines.isEmpty()) out += QStringLiteral("\n      ") + lines.join(QStringLiteral(",\n      ")) + QStringLiteral("\n    ");
+        if (!lines.isEmpty())
+            out += QStringLiteral("\n      ") + lines.join(QStringLiteral(",\n      ")) +
+                   QStringLiteral("\n    ");
         out += QStringLiteral("]}");
     }
     out += data.pages.empty() ? QStringLiteral("]\n}\n") : QStringLiteral("\n  ]\n}\n");

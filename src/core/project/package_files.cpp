@@ -13,9 +13,10 @@ Status packFiles(const QString& package, const QStringList& sources) {
     std::vector<PackageSource> entries{{QFileInfo(sources.first()).fileName(), sources.first()}};
     for (qsizetype i = 1; i < sources.size(); ++i) {
         if (!QFileInfo(sources[i]).isFile())
-            return Failure{QStringLiteral("%1 ﾍﾟｰｼﾞの画像ファイルが存在しないため、保存しませんでした。\r\r%2")
-                               .arg(i)
-                               .arg(sources[i])};
+            return Failure{
+                QStringLiteral("%1 ﾍﾟｰｼﾞの画像ファイルが存在しないため、保存しませんでした。\r\r%2")
+                    .arg(i)
+                    .arg(sources[i])};
         entries.push_back({pageImageEntryName(static_cast<int>(i)), sources[i]});
     }
 
@@ -24,7 +25,8 @@ Status packFiles(const QString& package, const QStringList& sources) {
         return Failure{QStringLiteral("保存できませんでした。\r\r%1\r%2").arg(out.errorString(), package)};
     if (Status s = writePackage(out, entries); !s.ok())
         return Failure{QStringLiteral("保存できませんでした。\r\r%1").arg(s.error())};
-    if (!out.commit()) return Failure{QStringLiteral("保存できませんでした。\r\r%1\r%2").arg(out.errorString(), package)};
+    if (!out.commit())
+        return Failure{QStringLiteral("保存できませんでした。\r\r%1\r%2").arg(out.errorString(), package)};
     return succeeded();
 }
 

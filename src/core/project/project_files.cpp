@@ -30,7 +30,8 @@ Status writeFileWhole(const QString& path, const QByteArray& bytes) {
 // The pages as the data entry stores them: each names its image entry.
 WorkData packagedWork(const Work& work) {
     WorkData data{work.postingInfo, work.storedPages()};
-    for (std::size_t i = 0; i < data.pages.size(); ++i) data.pages[i].imagePath = pageImageEntryName(int(i) + 1);
+    for (std::size_t i = 0; i < data.pages.size(); ++i)
+        data.pages[i].imagePath = pageImageEntryName(int(i) + 1);
     return data;
 }
 
@@ -74,9 +75,11 @@ void showFailure(Prompter& prompter, const Status& status) {
 Status writeProject(Work& work, const QString& target, const ProjectPlaces& places) {
     const bool backup = target.isEmpty();
     if (!backup && work.pageCount > kMaxSavedPages)
-        return Failure{QStringLiteral("ページ数が多すぎて保存できません（%1 ページ）。保存して開き直せるのは %2 ページまでです。")
-                           .arg(work.pageCount)
-                           .arg(kMaxSavedPages)};
+        return Failure{
+            QStringLiteral(
+                "ページ数が多すぎて保存できません（%1 ページ）。保存して開き直せるのは %2 ページまでです。")
+                .arg(work.pageCount)
+                .arg(kMaxSavedPages)};
     const auto entry =
         encodeDataEntry(packagedWork(work), backup ? DataEntrySignature::None : DataEntrySignature::Version2);
     if (!entry.ok()) return Failure{entry.error()};
@@ -95,10 +98,12 @@ Status writeProject(Work& work, const QString& target, const ProjectPlaces& plac
 
 bool saveProject(Work& work, Prompter& prompter, bool overwrite, const ProjectPlaces& places) {
     if (work.pageCount == 0) {
-        prompter.message(QStringLiteral("データが存在しません。"), Prompter::Buttons::Ok, Prompter::Icon::Exclamation);
+        prompter.message(QStringLiteral("データが存在しません。"), Prompter::Buttons::Ok,
+                         Prompter::Icon::Exclamation);
         return false;
     }
-    const QString target = overwrite && !work.projectPath.isEmpty() ? work.projectPath : askSaveName(prompter);
+    const QString target =
+        overwrite && !work.projectPath.isEmpty() ? work.projectPath : askSaveName(prompter);
     if (target.isEmpty()) return false;
     if (Status s = writeProject(work, target, places); !s.ok()) showFailure(prompter, s);
     return true;

@@ -33,4 +33,5 @@ inline constexpr int kMaxSavedPages = 254;
 // The exit backup "QXInf.dat" (no signature) in the program folder (ProgramFolder::fileForWriting).
 [[nodiscard]] bool writeExitBackup(Work& work, Prompter& prompter, const ProjectPlaces& places);
 // True when the work was replaced; the caller then refreshes the page guide and selects page 1.
-[[nodiscard]] bool openProject(Work& work, Prompter& prompter, const QString& path, const ProjectPlaces& places);
+[[nodiscard]] bool openProject(Work& work, Prompter& prompter, const QString& path,
+                               const ProjectPlaces& places);

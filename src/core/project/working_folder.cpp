@@ -18,7 +18,9 @@ Failure refused(const QString& why, const QString& path) {
 
 }  // namespace
 
-QString systemTempFolder() { return QDir::tempPath(); }
+QString systemTempFolder() {
+    return QDir::tempPath();
+}
 
 Outcome<QString> prepareWorkingFolder(const QString& tempRoot) {
     const QString root = tempRoot.isEmpty() ? systemTempFolder() : tempRoot;
@@ -29,7 +31,8 @@ Outcome<QString> prepareWorkingFolder(const QString& tempRoot) {
     if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
         return refused(QString::fromLocal8Bit(std::strerror(errno)), path);
     struct stat st {};
-    if (::lstat(native.constData(), &st) != 0) return refused(QString::fromLocal8Bit(std::strerror(errno)), path);
+    if (::lstat(native.constData(), &st) != 0)
+        return refused(QString::fromLocal8Bit(std::strerror(errno)), path);
     if (S_ISLNK(st.st_mode)) return refused(QStringLiteral("シンボリックリンクです"), path);
     if (!S_ISDIR(st.st_mode)) return refused(QStringLiteral("フォルダではありません"), path);
     if (st.st_uid != ::getuid()) return refused(QStringLiteral("別のユーザーのフォルダです"), path);
@@ -43,7 +46,8 @@ Outcome<QString> cleanWorkingFolder(const QString& tempRoot) {
     auto folder = prepareWorkingFolder(tempRoot);
     if (!folder.ok()) return folder;
     const QDir dir(folder.value());
-    const auto entries = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const auto entries =
+        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
         if (entry.isDir() && !entry.isSymLink()) continue;
         if (!QFile::remove(entry.filePath()))

@@ -4,9 +4,12 @@
 
 namespace {
 
-QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
+QByteArray hex(const char* text) {
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
 
-const char* const kEmptyPostingInfo = "0000 0000 00 0000 00 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000";
+const char* const kEmptyPostingInfo =
+    "0000 0000 00 0000 00 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000";
 
 Direction rect(int x0, int y0, int x1, int y1) {
     return Direction::region({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}});
@@ -33,17 +36,18 @@ QByteArray version1(const std::vector<Page>& pages) {
 }
 
 TEST(DataEntry, OnePageWorkIsWrittenByteForByte) {
-    const WorkData data{{}, {page({Direction::timing(KindStopTime, 1000), rect(0, 0, 200, 100)}, "_C_001.jpg")}};
-    const QByteArray expected = hex("02A5A500") + hex(kEmptyPostingInfo) + hex("01000000") +
-                                hex("0100 02000000 00000000") +
-                                // stop time 1000 ms: pointCount, no point array, value, kind 41, moveTime, stopTime
-                                hex("00000000 0000 E8030000 2900 00000000 0000") +
-                                // the rectangle: 5 points in a block of 2 + 8 + 40 bytes
-                                hex("05000000 0100 05000000 00000000"
-                                    "00000000 00000000 C8000000 00000000 C8000000 64000000 00000000 64000000"
-                                    "00000000 00000000"
-                                    "00000000 0000 00000000 0000") +
-                                hex("02000000") + hex("0A00") + "_C_001.jpg" + hex("0000");
+    const WorkData data{{},
+                        {page({Direction::timing(KindStopTime, 1000), rect(0, 0, 200, 100)}, "_C_001.jpg")}};
+    const QByteArray expected =
+        hex("02A5A500") + hex(kEmptyPostingInfo) + hex("01000000") + hex("0100 02000000 00000000") +
+        // stop time 1000 ms: pointCount, no point array, value, kind 41, moveTime, stopTime
+        hex("00000000 0000 E8030000 2900 00000000 0000") +
+        // the rectangle: 5 points in a block of 2 + 8 + 40 bytes
+        hex("05000000 0100 05000000 00000000"
+            "00000000 00000000 C8000000 00000000 C8000000 64000000 00000000 64000000"
+            "00000000 00000000"
+            "00000000 0000 00000000 0000") +
+        hex("02000000") + hex("0A00") + "_C_001.jpg" + hex("0000");
     EXPECT_EQ(encoded(data).toHex(' '), expected.toHex(' '));
 }
 
@@ -59,8 +63,9 @@ TEST(DataEntry, PostingInfoFieldsKeepTheirOrderAndWidths) {
     info.authorUrl = "u";
     info.comment = QStringLiteral("表");
     info.spare6 = "z";
-    const QByteArray expected = hex("02A5A500 0100 74 0200 6162 01 0100 6D 63 0100 67 0100 6E 0100 75 0000"
-                                    "0200 955C 0000 0000 0000 0000 0100 7A 00000000");
+    const QByteArray expected =
+        hex("02A5A500 0100 74 0200 6162 01 0100 6D 63 0100 67 0100 6E 0100 75 0000"
+            "0200 955C 0000 0000 0000 0000 0100 7A 00000000");
     EXPECT_EQ(encoded(WorkData{info, {}}).toHex(' '), expected.toHex(' '));
 }
 
@@ -99,7 +104,8 @@ TEST(DataEntry, ReadsBackEverythingItWrote) {
 }
 
 TEST(DataEntry, Version1ReadsWithAnEmptyPostingInfo) {
-    const std::vector<Page> pages{page({Direction::timing(KindStopTime, 700), rect(0, 0, 9, 9)}, "C:\\comic\\p1.jpg")};
+    const std::vector<Page> pages{
+        page({Direction::timing(KindStopTime, 700), rect(0, 0, 9, 9)}, "C:\\comic\\p1.jpg")};
     const auto back = decodeDataEntry(version1(pages));
     ASSERT_TRUE(back.ok()) << back.error().toStdString();
     EXPECT_EQ(back.value().postingInfo, PostingInfo{});
@@ -116,8 +122,10 @@ TEST(DataEntry, BytesAfterTheLastPageAreIgnored) {
 TEST(DataEntry, EveryTruncationFails) {
     PostingInfo info;
     info.title = "title";
-    const QByteArray full = encoded(WorkData{
-        info, {page({Direction::timing(KindStopTime, 1000), rect(0, 0, 5, 5)}, "_C_001.jpg"), page({}, "_C_002.jpg")}});
+    const QByteArray full =
+        encoded(WorkData{info,
+                         {page({Direction::timing(KindStopTime, 1000), rect(0, 0, 5, 5)}, "_C_001.jpg"),
+                          page({}, "_C_002.jpg")}});
     for (qsizetype n = 0; n < full.size(); ++n)
         EXPECT_FALSE(decodeDataEntry(full.left(n)).ok()) << "cut at " << n;
 }
@@ -134,7 +142,8 @@ TEST(DataEntry, CountsTheBytesCannotHoldFailWithoutAllocating) {
         {"negative page count", head + hex("FFFFFFFF")},
         {"direction count 2^31-1", head + pageStart + hex("0100 FFFFFF7F 00000000")},
         {"negative direction count", head + pageStart + hex("0100 FFFFFFFF 00000000")},
-        {"point count 2^31-1", head + pageStart + hex("0100 01000000 00000000") + hex("05000000 0100 FFFFFF7F 00000000")},
+        {"point count 2^31-1",
+         head + pageStart + hex("0100 01000000 00000000") + hex("05000000 0100 FFFFFF7F 00000000")},
         {"two-dimensional array", head + pageStart + hex("0200 01000000 00000000")},
         {"array counted from 1", head + pageStart + hex("0100 01000000 01000000")},
         {"text longer than the rest", hex("02A5A500 FFFF 41")},

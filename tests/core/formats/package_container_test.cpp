@@ -10,7 +10,9 @@
 
 namespace {
 
-QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
+QByteArray hex(const char* text) {
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
 
 Outcome<std::vector<PackageEntry>> index(const QByteArray& bytes) {
     QBuffer buffer;
@@ -19,7 +21,9 @@ Outcome<std::vector<PackageEntry>> index(const QByteArray& bytes) {
     return readPackageIndex(buffer);
 }
 
-QList<RawEntry> validEntries() { return {{"QXInf.dat", "data"}, {"_C_001.jpg", "first"}, {"_C_002.jpg", "second!"}}; }
+QList<RawEntry> validEntries() {
+    return {{"QXInf.dat", "data"}, {"_C_001.jpg", "first"}, {"_C_002.jpg", "second!"}};
+}
 
 TEST(PackageContainer, PageImageNamesHaveAtLeastThreeDigits) {
     EXPECT_EQ(pageImageEntryName(1), QStringLiteral("_C_001.jpg"));
@@ -29,13 +33,14 @@ TEST(PackageContainer, PageImageNamesHaveAtLeastThreeDigits) {
 }
 
 TEST(PackageContainer, PlainEntryNames) {
-    for (const QString& good : {QStringLiteral("QXInf.dat"), QStringLiteral("_C_001.jpg"), QStringLiteral("表.jpg"),
-                                QStringLiteral("..."), QStringLiteral("a b.jpg")})
+    for (const QString& good : {QStringLiteral("QXInf.dat"), QStringLiteral("_C_001.jpg"),
+                                QStringLiteral("表.jpg"), QStringLiteral("..."), QStringLiteral("a b.jpg")})
         EXPECT_TRUE(isPlainEntryName(good)) << good.toStdString();
     for (const QString& bad :
-         {QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("../x.jpg"), QStringLiteral("a/b"),
-          QStringLiteral("a\\b"), QStringLiteral("C:x.jpg"), QStringLiteral("/etc/passwd"), QStringLiteral("a\nb"),
-          QStringLiteral("a\x01"), QString(QChar(0)) + "x", QStringLiteral("a\x7f"), QStringLiteral("a\u0085")})
+         {QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("../x.jpg"),
+          QStringLiteral("a/b"), QStringLiteral("a\\b"), QStringLiteral("C:x.jpg"),
+          QStringLiteral("/etc/passwd"), QStringLiteral("a\nb"), QStringLiteral("a\x01"),
+          QString(QChar(0)) + "x", QStringLiteral("a\x7f"), QStringLiteral("a\u0085")})
         EXPECT_FALSE(isPlainEntryName(bad)) << bad.toStdString();
 }
 

@@ -27,8 +27,9 @@ TEST(PostingInfoText, ProfessionalWithGenreOtherWritesAllNineLines) {
     TempDir dir;
     const QString path = dir.file("info.txt");
     ASSERT_TRUE(writePostingInfoText(path, info).ok());
-    const QByteArray expected = QByteArray("abcdefghij\r\n1\r\nMonthly\r\n99\r\nOther\r\n") + "\x95\x5C\x91\xE8\r\n" +
-                                "Hello\r\n" + "\x83\x5C\x83\x45\r\n" + "http://example.invalid/\r\n";
+    const QByteArray expected = QByteArray("abcdefghij\r\n1\r\nMonthly\r\n99\r\nOther\r\n") +
+                                "\x95\x5C\x91\xE8\r\n" + "Hello\r\n" + "\x83\x5C\x83\x45\r\n" +
+                                "http://example.invalid/\r\n";
     EXPECT_EQ(readAll(path).toHex(' '), expected.toHex(' '));
 }
 

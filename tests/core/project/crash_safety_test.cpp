@@ -30,7 +30,9 @@ QString workJson(const TempDir& dir, const QString& name, int seed) {
     for (int i = 0; i < 6; ++i) {
         const QString image = QStringLiteral("%1-%2.jpg").arg(name).arg(i);
         writeNoiseJpeg(dir.file(image), seed * 100 + i);
-        pages << QStringLiteral(R"({"imagePath": "%1", "directions": [{"kind": 41, "value": %2}]})").arg(image).arg(seed);
+        pages << QStringLiteral(R"({"imagePath": "%1", "directions": [{"kind": 41, "value": %2}]})")
+                     .arg(image)
+                     .arg(seed);
     }
     return dir.write(name + ".json", QStringLiteral(R"({"pages": [%1]})").arg(pages.join(',')).toUtf8());
 }
@@ -79,11 +81,12 @@ TEST(CrashSafety, AKilledSaveLeavesTheOldPackageOrTheNewOneWhole) {
         child.waitForFinished(30000);
 
         const QByteArray now = readAll(target);
-        ASSERT_TRUE(now == oldBytes || now == newBytes) << "run " << run << ", seed " << seed << ", " << now.size()
-                                                        << " bytes";
+        ASSERT_TRUE(now == oldBytes || now == newBytes)
+            << "run " << run << ", seed " << seed << ", " << now.size() << " bytes";
         (now == oldBytes ? keptOld : gotNew)++;
     }
-    std::printf("crash safety: %d kept the old package, %d got the new one (seed %u)\n", keptOld, gotNew, seed);
+    std::printf("crash safety: %d kept the old package, %d got the new one (seed %u)\n", keptOld, gotNew,
+                seed);
 }
 
 }  // namespace

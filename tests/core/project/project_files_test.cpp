@@ -47,7 +47,9 @@ protected:
     TempDir program;  // the program folder
     ScriptedPrompter prompter;
 
-    ProjectPlaces places() const { return {ProgramFolder{program.path(), program.file("user")}, temp.path()}; }
+    ProjectPlaces places() const {
+        return {ProgramFolder{program.path(), program.file("user")}, temp.path()};
+    }
     QString workingFolder() const { return temp.path() + QStringLiteral("/_Ovrint-%1/").arg(::getuid()); }
 
     QString image(const QString& name, int seed) {
@@ -86,7 +88,8 @@ protected:
 
     Work opened(const QString& path) {
         Work work;
-        EXPECT_TRUE(openProject(work, prompter, path, places())) << prompter.messageTexts().join('|').toStdString();
+        EXPECT_TRUE(openProject(work, prompter, path, places()))
+            << prompter.messageTexts().join('|').toStdString();
         return work;
     }
 };
@@ -245,7 +248,8 @@ TEST_F(ProjectFiles, TooManyPagesForTheReaderAreRefused) {
     prompter.fileNames.push_back(files.file("big.dat"));
     EXPECT_TRUE(saveProject(work, prompter, false, places()));
     ASSERT_EQ(prompter.messages.size(), 1u);
-    EXPECT_TRUE(prompter.messages[0].text.contains(QStringLiteral("254"))) << prompter.messages[0].text.toStdString();
+    EXPECT_TRUE(prompter.messages[0].text.contains(QStringLiteral("254")))
+        << prompter.messages[0].text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(files.file("big.dat")));
 
     deletePage(work, 0);
@@ -304,7 +308,8 @@ TEST_F(ProjectFiles, Version1PackageOpensWithEmptyPostingInfo) {
     Page page = twoPageWork().pages[0];
     const QByteArray jpeg = readAll(page.imagePath);
     page.imagePath = "_C_001.jpg";
-    const QString path = files.write("v1.dat", rawPackage({{"QXInf.dat", version1Entry({page})}, {"_C_001.jpg", jpeg}}));
+    const QString path =
+        files.write("v1.dat", rawPackage({{"QXInf.dat", version1Entry({page})}, {"_C_001.jpg", jpeg}}));
 
     Work work;
     work.postingInfo.title = "from before";
@@ -342,7 +347,8 @@ TEST_F(ProjectFiles, OpeningAMissingFileSaysSo) {
     Work work = twoPageWork();
     const Work before = work;
     EXPECT_FALSE(openProject(work, prompter, files.file("nothing.dat"), places()));
-    EXPECT_EQ(prompter.messageTexts(), QStringList{QStringLiteral("ファイルが存在しません\r\r") + files.file("nothing.dat")});
+    EXPECT_EQ(prompter.messageTexts(),
+              QStringList{QStringLiteral("ファイルが存在しません\r\r") + files.file("nothing.dat")});
     expectSameWork(work, before);
 }
 
@@ -374,11 +380,12 @@ TEST_F(ProjectFiles, DamagedAndHostilePackagesChangeNothing) {
         {"exit backup data entry", rawPackage({{"QXInf.dat", unsignedEntry}, {"_C_001.jpg", jpeg}})},
         {"no data entry", rawPackage({{"_C_001.jpg", jpeg}})},
         {"empty data entry", rawPackage({{"QXInf.dat", ""}, {"_C_001.jpg", jpeg}})},
-        {"damaged data entry", rawPackage({{"QXInf.dat", entry.left(entry.size() - 3)}, {"_C_001.jpg", jpeg}})},
-        {"absurd page count",
-         rawPackage({{"QXInf.dat", QByteArray::fromHex("02A5A500") + emptyInfo + QByteArray::fromHex("FFFFFF7F")}})},
-        {"negative page count",
-         rawPackage({{"QXInf.dat", QByteArray::fromHex("02A5A500") + emptyInfo + QByteArray::fromHex("FFFFFFFF")}})},
+        {"damaged data entry",
+         rawPackage({{"QXInf.dat", entry.left(entry.size() - 3)}, {"_C_001.jpg", jpeg}})},
+        {"absurd page count", rawPackage({{"QXInf.dat", QByteArray::fromHex("02A5A500") + emptyInfo +
+                                                            QByteArray::fromHex("FFFFFF7F")}})},
+        {"negative page count", rawPackage({{"QXInf.dat", QByteArray::fromHex("02A5A500") + emptyInfo +
+                                                              QByteArray::fromHex("FFFFFFFF")}})},
         {"name climbing one", rawPackage({{"QXInf.dat", entry}, {"../evil.jpg", jpeg}})},
         {"name climbing two", rawPackage({{"QXInf.dat", entry}, {"../../evil.jpg", jpeg}})},
         {"name climbing backslash", rawPackage({{"QXInf.dat", entry}, {"..\\..\\evil.jpg", jpeg}})},

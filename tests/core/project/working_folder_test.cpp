@@ -13,7 +13,9 @@
 
 namespace {
 
-QString expectedFolder(const QString& root) { return root + QStringLiteral("/_Ovrint-%1/").arg(::getuid()); }
+QString expectedFolder(const QString& root) {
+    return root + QStringLiteral("/_Ovrint-%1/").arg(::getuid());
+}
 
 int modeOf(const QString& path) {
     struct stat st {};
@@ -21,7 +23,9 @@ int modeOf(const QString& path) {
     return static_cast<int>(st.st_mode & 07777);
 }
 
-TEST(WorkingFolder, SystemTempFolderIsTheOneQtReports) { EXPECT_EQ(systemTempFolder(), QDir::tempPath()); }
+TEST(WorkingFolder, SystemTempFolderIsTheOneQtReports) {
+    EXPECT_EQ(systemTempFolder(), QDir::tempPath());
+}
 
 TEST(WorkingFolder, IsCreatedPrivateWithOneSeparatorBeforeItsName) {
     TempDir root;
@@ -52,7 +56,8 @@ TEST(WorkingFolder, ALinkOrAFileInItsPlaceIsRefusedWithAMessage) {
     ASSERT_TRUE(QFile::link(elsewhere.path(), root.file(name)));
     const auto linked = prepareWorkingFolder(root.path());
     ASSERT_FALSE(linked.ok());
-    EXPECT_TRUE(linked.error().contains(QStringLiteral("シンボリックリンク"))) << linked.error().toStdString();
+    EXPECT_TRUE(linked.error().contains(QStringLiteral("シンボリックリンク")))
+        << linked.error().toStdString();
     EXPECT_FALSE(cleanWorkingFolder(root.path()).ok());
 
     TempDir other;
