@@ -37,6 +37,11 @@ Outcome<ProjectFile> readProjectFile(const QString& path) {
     if (!bytes.ok()) return Failure{bytes.error()};
     auto data = decodeDataEntry(bytes.value());
     if (!data.ok()) return Failure{data.error()};
+    // A package's pages name their image entries; opening puts them in the
+    // working folder, so a page naming any other path is refused.
+    for (const Page& page : data.value().pages)
+        if (!bare && !isPlainEntryName(page.imagePath))
+            return Failure{QStringLiteral("a page names an image outside the package: ") + page.imagePath};
     project.data = std::move(data.value());
     return project;
 }

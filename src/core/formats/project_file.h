@@ -22,6 +22,7 @@ struct ProjectFile {
 inline constexpr qint64 kMaxDataEntryBytes = qint64(256) << 20;
 
 // Reads a project package (header, length table and its version-1 or
-// version-2 data entry) or a bare version-1 data file. Everything is checked
-// here, so a caller that unpacks afterwards meets no bad name or length.
+// version-2 data entry, whose pages must name their images by plain entry
+// names) or a bare version-1 data file. Everything is checked here, so a
+// caller that unpacks afterwards meets no bad name or length.
 [[nodiscard]] Outcome<ProjectFile> readProjectFile(const QString& path);

@@ -366,6 +366,10 @@ TEST_F(ProjectFiles, DamagedAndHostilePackagesChangeNothing) {
     const QByteArray entry = readAll(workingFolder() + "QXInf.dat");
     const QByteArray unsignedEntry = encodeDataEntry(WorkData{{}, {}}, DataEntrySignature::None).value();
     const QByteArray emptyInfo(28, '\0');
+    Page outside = original.pages[0];
+    outside.imagePath = "../../home/someone/secret.jpg";
+    const QByteArray pageNamingAPath =
+        encodeDataEntry(WorkData{{}, {outside}}, DataEntrySignature::Version2).value();
     QList<RawEntry> tooMany{{"QXInf.dat", entry}};
     for (int i = 1; i < 256; ++i) tooMany.push_back({pageImageEntryName(i).toLatin1(), "x"});
 
@@ -395,6 +399,7 @@ TEST_F(ProjectFiles, DamagedAndHostilePackagesChangeNothing) {
         {"name NUL", rawPackage({{"QXInf.dat", entry}, {QByteArray("evil\0.jpg", 9), jpeg}})},
         {"name escape", rawPackage({{"QXInf.dat", entry}, {"evil\x1b.jpg", jpeg}})},
         {"name parent alone", rawPackage({{"QXInf.dat", entry}, {"..", jpeg}})},
+        {"page naming a path", rawPackage({{"QXInf.dat", pageNamingAPath}, {"_C_001.jpg", jpeg}})},
     };
     // Each case gets a new file: truncating one just written makes the
     // file system flush it, which would make this test slow.
