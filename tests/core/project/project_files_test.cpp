@@ -14,6 +14,8 @@
 
 #include <unistd.h>
 
+#include <random>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -424,6 +426,33 @@ TEST_F(ProjectFiles, DamagedAndHostilePackagesChangeNothing) {
     EXPECT_EQ(filesUnder(temp.path()), tempBefore);
     EXPECT_EQ(filesUnder(files.path()), (QStringList{"a.jpg", "b.jpeg", "bad.dat", "good.dat"}));
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(temp.path()).dir().filePath("evil.jpg")));
+}
+
+TEST_F(ProjectFiles, RandomlyDamagedPackagesOpenOrAreRefusedButNeverEscape) {
+    Work original = twoPageWork();
+    const QByteArray goodBytes = readAll(saveAs(original, "good.dat"));
+    const qsizetype imagesStart = goodBytes.indexOf(readAll(files.file("a.jpg")));
+    ASSERT_GT(imagesStart, 0);
+    std::mt19937 random(20240611);
+    std::uniform_int_distribution<qsizetype> position(0, imagesStart - 1);
+    std::uniform_int_distribution<int> byte(0, 255);
+    int refused = 0;
+    for (int round = 0; round < 300; ++round) {
+        QByteArray bytes = goodBytes;
+        for (int flips = 1 + round % 4; flips > 0; --flips)
+            bytes[position(random)] = static_cast<char>(byte(random));
+        QFile::remove(files.file("bad.dat"));
+        Work work;
+        prompter.messages.clear();
+        if (!openProject(work, prompter, files.write("bad.dat", bytes), places())) {
+            ++refused;
+            EXPECT_EQ(prompter.messageTexts(), QStringList{kUnreadableMessage}) << "round " << round;
+            EXPECT_EQ(work.pageCount, 0);
+        }
+        for (const QString& file : filesUnder(temp.path()))
+            ASSERT_TRUE(file.startsWith(QStringLiteral("_Ovrint-%1/").arg(::getuid()))) << file.toStdString();
+    }
+    EXPECT_GT(refused, 0);
 }
 
 }  // namespace
