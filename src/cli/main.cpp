@@ -13,7 +13,10 @@ const char* const kUsage =
     "Usage: tavrel-cli COMMAND [ARGS]\n"
     "\n"
     "Commands:\n"
-    "  --help                         show this text\n";
+    "  --help                         show this text\n"
+    "  upload FOLDER [--server HOST[:PORT]] --user NAME [--passive|--active]\n"
+    "                                 upload a folder over FTP (password from\n"
+    "                                 TAVREL_FTP_PASSWORD or standard input)\n";
 
 struct Command {
     std::function<int(const QStringList&)> run;
@@ -21,6 +24,7 @@ struct Command {
 
 const std::map<QString, Command>& commands() {
     static const std::map<QString, Command> table = {
+        {QStringLiteral("upload"), {runUpload}},
     };
     return table;
 }
