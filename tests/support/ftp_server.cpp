@@ -8,6 +8,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -43,6 +44,7 @@ FtpTestServer::FtpTestServer(const std::vector<Account>& accounts, Encoding enco
 }
 
 FtpTestServer::~FtpTestServer() {
+    resume();
     // The server stops when its standard input closes.
     process_.closeWriteChannel();
     if (!process_.waitForFinished(3000)) {
@@ -58,6 +60,14 @@ QStringList FtpTestServer::commands() const {
     QFile f(commandLog_);
     if (!f.open(QIODevice::ReadOnly)) return {};
     return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void FtpTestServer::pause() {
+    if (process_.processId() > 0) ::kill(static_cast<pid_t>(process_.processId()), SIGSTOP);
+}
+
+void FtpTestServer::resume() {
+    if (process_.processId() > 0) ::kill(static_cast<pid_t>(process_.processId()), SIGCONT);
 }
 
 SilentServer::SilentServer() {

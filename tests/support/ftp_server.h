@@ -32,6 +32,9 @@ public:
     // The commands the server received so far, in order ("STOR /a.jpg");
     // a password is recorded as the bare word "PASS".
     [[nodiscard]] QStringList commands() const;
+    // Freezes the server process: connections stay open, nothing answers.
+    void pause();
+    void resume();
 
 private:
     QProcess process_;

@@ -57,7 +57,6 @@ std::optional<CURLcode> CurlSession::takeResult() {
         running_ = false;
         return result;
     }
-    if (!running_) return CURLE_FAILED_INIT;
     return std::nullopt;
 }
 

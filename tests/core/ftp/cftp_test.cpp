@@ -271,6 +271,22 @@ TEST(CftpSilentServer, ASilentServerEndsTheConnectWithinTheTimeout) {
     EXPECT_TRUE(ftp.errorText.startsWith("28 : ")) << ftp.errorText.toStdString();
 }
 
+TEST_F(CftpTest, AServerThatStopsAnsweringEndsEachWaitWithinTheIdleTimeout) {
+    settings.idleTimeoutSeconds = 1;
+    open();
+    const QString file = local("f.bin", QByteArray(1 << 20, 'x'));
+    server.pause();
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(ftp.makeDir(QStringLiteral("d")));
+    EXPECT_TRUE(ftp.errorText.startsWith("28 : ")) << ftp.errorText.toStdString();
+    EXPECT_FALSE(ftp.putFile(file, QString(), QStringLiteral("f.bin"), 2));
+    EXPECT_EQ(ftp.errorFunction, "FtpPutFile");
+    ftp.closeInet();
+    EXPECT_LT(clock.elapsed(), 15000);
+    server.resume();
+}
+
 class CftpCp932Test : public FtpServerFixture {
 protected:
     CftpCp932Test() : FtpServerFixture(FtpTestServer::Encoding::Cp932) { settings.encoding = FtpNameEncoding::Cp932; }

@@ -136,6 +136,25 @@ TEST_F(TransferRunTest, AFileGoneBeforeItsPutEndsTheRun) {
     EXPECT_EQ(readAll(home.file("w/a.jpg")), "a");
 }
 
+TEST_F(TransferRunTest, AServerThatStopsAnsweringMidRunEndsItWithTheErrorLines) {
+    settings.idleTimeoutSeconds = 1;
+    for (int i = 0; i < 20; ++i) local.write(QStringLiteral("w/%1.jpg").arg(i), "x");
+    run = std::make_unique<TransferRun>(settings, TransferJob{server.address(), local.file("w"), "tester", "s3cret"},
+                                        [this](const QString& line) { log << line; });
+    ASSERT_TRUE(run->start());
+    const QDeadlineTimer limit(10000);
+    while (run->progressValue() < 3 && !run->step(1) && !limit.hasExpired()) {
+    }
+    ASSERT_FALSE(run->finished());
+    server.pause();
+    finishRun();
+    server.resume();
+    EXPECT_FALSE(run->completed());
+    ASSERT_GE(log.size(), 5);
+    EXPECT_TRUE(log.at(log.size() - 4).startsWith("# 28 : ")) << log.join('\n').toStdString();
+    EXPECT_EQ(log.last(), "# 中止しました");
+}
+
 TEST_F(TransferRunTest, NamesWithBlanksAndJapaneseUpload) {
     local.write("私の 漫画/第1話 表紙.jpg", "cover");
     local.write("私の 漫画/画像 フォルダ/p 1.jpg", "page");
