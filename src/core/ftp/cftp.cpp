@@ -114,8 +114,11 @@ bool CFTP::beginChangeDir(const QString& remoteDir) {
     if (remoteDir.isEmpty())
         return fail(QStringLiteral("Please specify the directory to chdir to"), QStringLiteral("changeDir"));
     // A folder written as the server name followed by a path means that path.
+    // Only a name that is the server name, or starts with it and a "/", is
+    // taken so: a folder that merely contains the name keeps it.
     QString dir = remoteDir;
-    if (remoteDir.contains(serverURL_)) dir = remoteDir.mid(serverURL_.size());
+    if (remoteDir == serverURL_ || remoteDir.startsWith(serverURL_ + QLatin1Char('/')))
+        dir = remoteDir.mid(serverURL_.size());
     if (dir.isEmpty()) dir = QStringLiteral("/");
     const QString target = resolveRemotePath(cwd_, dir);
     if (!beginCommand(QStringLiteral("CWD "), target, QStringLiteral("FtpSetCurrentDirectory"))) return false;

@@ -114,6 +114,12 @@ TEST_F(CftpTest, ChangeDirFollowsDotDotAndTheServerNameRule) {
     EXPECT_EQ(ftp.currentDir(), "/");
     ASSERT_TRUE(ftp.changeDir(server.address() + "/a/b"));
     EXPECT_EQ(ftp.currentDir(), "/a/b");
+    // A folder whose name merely contains the server name is that folder.
+    const QString lookalike = "old " + server.address();
+    ASSERT_TRUE(QDir(home.path()).mkpath("a/b/" + lookalike));
+    ASSERT_TRUE(ftp.changeDir(lookalike));
+    EXPECT_EQ(ftp.currentDir(), "/a/b/" + lookalike);
+    ASSERT_TRUE(ftp.changeDir(QStringLiteral("..")));
 
     EXPECT_FALSE(ftp.changeDir(QStringLiteral("missing")));
     EXPECT_EQ(ftp.errorFunction, "FtpSetCurrentDirectory");
