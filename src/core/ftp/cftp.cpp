@@ -74,8 +74,6 @@ bool CFTP::connect(const QString& serverURL, const QString& userName, const QStr
 
 bool CFTP::beginConnect(const QString& serverURL, const QString& userName, const QString& passwd) {
     serverURL_ = serverURL;
-    userName_ = userName;
-    passwd_ = passwd;
     if (!session_ || connected_ || request_) return false;
     if (serverURL.isEmpty()) return fail(QStringLiteral("Please specify a server name."), QStringLiteral("connect"));
     const QString function = QStringLiteral("InternetConnect");

@@ -22,8 +22,9 @@ class CurlSession;
 //
 // Each operation exists twice: blocking (`putFile`), and started with
 // `begin...` and driven by `pump`, for callers that keep a window responsive
-// while the network works. Every network wait is bounded by the connect and
-// idle timeouts of the settings.
+// while the network works. Network waits are bounded by the connect and idle
+// timeouts of the settings; the one exception is libcurl's own wait for the
+// reply that ends an upload, which it cuts off after a minute.
 class CFTP {
 public:
     enum class Progress { Running, Succeeded, Failed };
@@ -106,8 +107,6 @@ private:
     std::unique_ptr<Request> request_;
     bool connected_ = false;
     QString serverURL_;
-    QString userName_;
-    QString passwd_;
     QString proxy_;
     QString uAgent_;
     // Taken at `connect`.
