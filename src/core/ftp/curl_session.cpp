@@ -39,13 +39,23 @@ CURLcode CurlSession::start() {
 
 std::optional<CURLcode> CurlSession::pump(int waitMs) {
     if (!running_) return CURLE_FAILED_INIT;
-    int active = 0;
-    if (curl_multi_perform(multi_, &active) != CURLM_OK) return takeResult().value_or(CURLE_FAILED_INIT);
-    if (auto result = takeResult()) return result;
+    if (auto result = perform()) return result;
+    // Between a passive-mode reply and the start of the data connection
+    // libcurl has a step pending but neither a socket to watch nor a timer
+    // set: another call starts it, a wait on the multi handle would sleep.
+    if (!watchesSockets())
+        if (auto result = perform()) return result;
     if (waitMs <= 0) return std::nullopt;
     curl_multi_poll(multi_, nullptr, 0, watchesSockets() ? waitMs : std::min(waitMs, kRetryMs), nullptr);
-    if (curl_multi_perform(multi_, &active) != CURLM_OK) return takeResult().value_or(CURLE_FAILED_INIT);
-    return takeResult();
+    return perform();
+}
+
+std::optional<CURLcode> CurlSession::perform() {
+    int active = 0;
+    if (curl_multi_perform(multi_, &active) == CURLM_OK) return takeResult();
+    curl_multi_remove_handle(multi_, easy_);
+    running_ = false;
+    return CURLE_FAILED_INIT;
 }
 
 std::optional<CURLcode> CurlSession::takeResult() {
@@ -61,9 +71,6 @@ std::optional<CURLcode> CurlSession::takeResult() {
 }
 
 bool CurlSession::watchesSockets() const {
-    // Between a passive-mode reply and the start of the data connection
-    // libcurl has neither a socket to watch nor a timer set; waiting on the
-    // multi handle then sleeps the whole wait away.
     fd_set read;
     fd_set write;
     fd_set except;

@@ -46,6 +46,7 @@ public:
 
 private:
     static size_t onHeader(char* data, size_t size, size_t count, void* self);
+    [[nodiscard]] std::optional<CURLcode> perform();
     [[nodiscard]] std::optional<CURLcode> takeResult();
     [[nodiscard]] bool watchesSockets() const;
 
