@@ -40,7 +40,8 @@ void writeFiles(const QString& folder, int count, qint64 size, const QString& pr
     QByteArray bytes(size, '\0');
     for (int i = 0; i < count; ++i) {
         QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(bytes.data()), size / 4);
-        QFile f(QDir(folder).filePath(QStringLiteral("%1%2.bin").arg(prefix).arg(i, 4, 10, QLatin1Char('0'))));
+        QFile f(
+            QDir(folder).filePath(QStringLiteral("%1%2.bin").arg(prefix).arg(i, 4, 10, QLatin1Char('0'))));
         if (f.open(QIODevice::WriteOnly)) f.write(bytes);
     }
 }
@@ -78,11 +79,14 @@ RunTimes runTransfer(const FtpTestServer& server, const QString& folder, int sli
 
 // curl's command line uploading every file of `folder` in one invocation
 // (one connection), creating the remote folders as it goes.
-double runCurl(const FtpTestServer& server, const QString& folder, const QString& remoteRoot, bool passive, bool* ok) {
+double runCurl(const FtpTestServer& server, const QString& folder, const QString& remoteRoot, bool passive,
+               bool* ok) {
     TempDir configDir;
     QFile config(configDir.file("curl.cfg"));
     if (!config.open(QIODevice::WriteOnly)) return -1;
-    config.write(QStringLiteral("user = \"%1:%2\"\nftp-create-dirs\nsilent\nshow-error\n").arg(kUser, kPassword).toUtf8());
+    config.write(QStringLiteral("user = \"%1:%2\"\nftp-create-dirs\nsilent\nshow-error\n")
+                     .arg(kUser, kPassword)
+                     .toUtf8());
     if (!passive) config.write("ftp-port = \"-\"\n");
     const QDir base(folder);
     for (const auto& [path, bytes] : fileTree(folder)) {
@@ -150,10 +154,10 @@ int main(int argc, char** argv) {
             allOk = allOk && ok && fileTree(serverRoot.file("big")) == fileTree(big);
         }
         const double curlMedian = median(curlTimes);
-        std::printf("100 x 1 MB in 3 nested folders, %s mode, median of %d (ms):\n", passive ? "passive" : "active",
-                    repetitions);
-        std::printf("  transfer run, upload      %8.1f   ratio to curl %.2f (goal <= 1.1)\n", median(runUpload),
-                    median(runUpload) / curlMedian);
+        std::printf("100 x 1 MB in 3 nested folders, %s mode, median of %d (ms):\n",
+                    passive ? "passive" : "active", repetitions);
+        std::printf("  transfer run, upload      %8.1f   ratio to curl %.2f (goal <= 1.1)\n",
+                    median(runUpload), median(runUpload) / curlMedian);
         std::printf("  transfer run, with copy   %8.1f   ratio to curl %.2f\n", median(runTotal),
                     median(runTotal) / curlMedian);
         std::printf("  curl command line         %8.1f\n", curlMedian);
@@ -169,8 +173,9 @@ int main(int argc, char** argv) {
     bool curlOk = false;
     const double curlSmall = runCurl(server, small, QStringLiteral("small"), true, &curlOk);
     allOk = allOk && curlOk;
-    std::printf("%d files of 1 KB, passive: transfer run %.3f ms per file (goal <= 1.5), curl %.3f ms per file\n", smallFiles,
-                s.uploadMs / smallFiles, curlSmall / smallFiles);
+    std::printf(
+        "%d files of 1 KB, passive: transfer run %.3f ms per file (goal <= 1.5), curl %.3f ms per file\n",
+        smallFiles, s.uploadMs / smallFiles, curlSmall / smallFiles);
 
     // 3. Stalls: every command timed on its own.
     clearFolder(serverRoot.path());
@@ -178,8 +183,10 @@ int main(int argc, char** argv) {
     writeFiles(many, stallFiles, 256, "m");
     const RunTimes m = runTransfer(server, many, 1, true);
     allOk = allOk && m.ok;
-    std::printf("%d small files, passive, each command timed: worst %.1f ms, %d over 100 ms, %d of 1 s or more (goal 0)\n",
-                stallFiles, m.worstCommandMs, m.commandsOver100Ms, m.stalls);
+    std::printf(
+        "%d small files, passive, each command timed: worst %.1f ms, %d over 100 ms, %d of 1 s or more (goal "
+        "0)\n",
+        stallFiles, m.worstCommandMs, m.commandsOver100Ms, m.stalls);
     std::printf("all uploads complete and identical: %s\n", allOk ? "yes" : "NO");
     return allOk ? 0 : 1;
 }

@@ -38,8 +38,9 @@ std::optional<UploadOptions> parseUploadArgs(const QStringList& args) {
         } else if (a == QStringLiteral("--passive") || a == QStringLiteral("--active")) {
             o.passive = a == QStringLiteral("--passive");
         } else if (a.startsWith(QStringLiteral("--pass"))) {
-            cliFail(QStringLiteral("a password is never taken from the command line: "
-                                   "set TAVREL_FTP_PASSWORD or give it on standard input"));
+            cliFail(
+                QStringLiteral("a password is never taken from the command line: "
+                               "set TAVREL_FTP_PASSWORD or give it on standard input"));
             return std::nullopt;
         } else if (!a.startsWith(QStringLiteral("--")) && o.folder.isEmpty()) {
             o.folder = a;
@@ -82,14 +83,15 @@ QString readPassword() {
 int runUpload(const QStringList& args) {
     const std::optional<UploadOptions> options = parseUploadArgs(args);
     if (!options) return 2;
-    if (!QFileInfo(options->folder).isDir()) return cliFail(QStringLiteral("no such folder: %1").arg(options->folder));
+    if (!QFileInfo(options->folder).isDir())
+        return cliFail(QStringLiteral("no such folder: %1").arg(options->folder));
     FtpSettings settings;
     if (!options->server.isEmpty()) settings.server = options->server;
     if (settings.server.isEmpty()) return cliFail(QStringLiteral("no server: give --server HOST[:PORT]"));
     if (options->passive) settings.passive = *options->passive;
 
-    TransferJob job{settings.server, QDir::cleanPath(QFileInfo(options->folder).absoluteFilePath()), options->user,
-                    readPassword(), true};
+    TransferJob job{settings.server, QDir::cleanPath(QFileInfo(options->folder).absoluteFilePath()),
+                    options->user, readPassword(), true};
     TransferRun run(settings, job, [](const QString& line) {
         cliPrint(line + QLatin1Char('\n'));
         std::fflush(stdout);

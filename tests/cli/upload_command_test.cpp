@@ -27,7 +27,8 @@ protected:
         p.write(stdinText);
         p.closeWriteChannel();
         if (!p.waitForFinished(60000)) p.kill();
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
     }
 
     TempDir local;
@@ -36,15 +37,16 @@ protected:
 TEST_F(UploadCommandTest, UploadsAFolderWithThePasswordFromStandardInput) {
     local.write("comic/index.html", "<html>");
     local.write("comic/images/p 1.jpg", "jpeg");
-    const CliResult r = cli({local.file("comic"), "--server", server.address(), "--user", "tester", "--passive"},
-                            "s3cret\n");
+    const CliResult r =
+        cli({local.file("comic"), "--server", server.address(), "--user", "tester", "--passive"}, "s3cret\n");
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(fileTree(home.file("comic")), fileTree(local.file("comic")));
     const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_EQ(lines.first(), "# 転送するファイルの一覧を作成中");
     EXPECT_EQ(lines.last(), "# ファイルの転送を終了しました");
-    EXPECT_FALSE(lines.contains("# ファイルの転送に失敗しました")) << "no notification file, no notification step";
+    EXPECT_FALSE(lines.contains("# ファイルの転送に失敗しました"))
+        << "no notification file, no notification step";
     EXPECT_GT(countCommands("EPSV") + countCommands("PASV"), 0);
     EXPECT_FALSE((r.out + r.err).contains("s3cret"));
 }
@@ -53,7 +55,8 @@ TEST_F(UploadCommandTest, SendsTheNotificationWhenItsFileExists) {
     local.write("0611044516/index.html", "<html>");
     local.write("0611044516/tester_0611044516.txt", "info");
     const CliResult r =
-        cli({local.file("0611044516"), "--server", server.address(), "--user", "tester", "--active"}, "", "s3cret");
+        cli({local.file("0611044516"), "--server", server.address(), "--user", "tester", "--active"}, "",
+            "s3cret");
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(readAll(notifyHome.file("tester_0611044516.txt")), "info");
     EXPECT_GT(countCommands("EPRT") + countCommands("PORT"), 0);
@@ -61,7 +64,8 @@ TEST_F(UploadCommandTest, SendsTheNotificationWhenItsFileExists) {
 
 TEST_F(UploadCommandTest, AFailedRunIsTheExitStatus) {
     local.write("comic/a.jpg", "a");
-    const CliResult r = cli({local.file("comic"), "--server", server.address(), "--user", "tester"}, "", "wrong");
+    const CliResult r =
+        cli({local.file("comic"), "--server", server.address(), "--user", "tester"}, "", "wrong");
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.out.endsWith("# 接続に失敗しました\n# 中止しました\n")) << r.out.toStdString();
     EXPECT_FALSE(r.out.contains("wrong"));

@@ -40,7 +40,8 @@ FtpTestServer::FtpTestServer(const std::vector<Account>& accounts, Encoding enco
         process_.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
     const QByteArray line = process_.readLine().trimmed();
     if (line.startsWith("PORT ")) port_ = line.mid(5).toInt();
-    if (port_ == 0) failure_ = QStringLiteral("the FTP server did not start: '%1'").arg(QString::fromUtf8(line));
+    if (port_ == 0)
+        failure_ = QStringLiteral("the FTP server did not start: '%1'").arg(QString::fromUtf8(line));
 }
 
 FtpTestServer::~FtpTestServer() {
@@ -54,7 +55,9 @@ FtpTestServer::~FtpTestServer() {
     if (!commandLog_.isEmpty()) QFile::remove(commandLog_);
 }
 
-QString FtpTestServer::address() const { return QStringLiteral("127.0.0.1:%1").arg(port_); }
+QString FtpTestServer::address() const {
+    return QStringLiteral("127.0.0.1:%1").arg(port_);
+}
 
 QStringList FtpTestServer::commands() const {
     QFile f(commandLog_);
@@ -87,7 +90,9 @@ SilentServer::~SilentServer() {
     if (socket_ >= 0) ::close(socket_);
 }
 
-QString SilentServer::address() const { return QStringLiteral("127.0.0.1:%1").arg(port_); }
+QString SilentServer::address() const {
+    return QStringLiteral("127.0.0.1:%1").arg(port_);
+}
 
 std::map<QString, QByteArray> fileTree(const QString& root) {
     std::map<QString, QByteArray> files;
@@ -96,7 +101,8 @@ std::map<QString, QByteArray> fileTree(const QString& root) {
     while (it.hasNext()) {
         const QString path = it.next();
         QFile f(path);
-        files[base.relativeFilePath(path)] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+        files[base.relativeFilePath(path)] =
+            f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
     }
     return files;
 }

@@ -29,7 +29,8 @@ size_t writeToFile(char* data, size_t size, size_t count, void* file) {
 }
 
 bool hasControlCharacter(const QString& text) {
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
 }
 
 }  // namespace
@@ -51,7 +52,9 @@ struct CFTP::Request {
 
 CFTP::CFTP(const FtpSettings& settings) : settings_(settings) {}
 
-CFTP::~CFTP() { closeInet(); }
+CFTP::~CFTP() {
+    closeInet();
+}
 
 bool CFTP::openInet(const QString& proxy, const QString& uAgent) {
     closeInet();
@@ -75,23 +78,27 @@ bool CFTP::connect(const QString& serverURL, const QString& userName, const QStr
 bool CFTP::beginConnect(const QString& serverURL, const QString& userName, const QString& passwd) {
     serverURL_ = serverURL;
     if (!session_ || connected_ || request_) return false;
-    if (serverURL.isEmpty()) return fail(QStringLiteral("Please specify a server name."), QStringLiteral("connect"));
+    if (serverURL.isEmpty())
+        return fail(QStringLiteral("Please specify a server name."), QStringLiteral("connect"));
     const QString function = QStringLiteral("InternetConnect");
     const std::optional<ServerAddress> address = parseServerAddress(serverURL);
-    if (!address) return fail(QStringLiteral("Invalid server name: %1").arg(serverURL.simplified()), function);
+    if (!address)
+        return fail(QStringLiteral("Invalid server name: %1").arg(serverURL.simplified()), function);
     connection_ = settings_;
     address_ = *address;
     const std::optional<QByteArray> user = encodeRemote(userName);
     const std::optional<QByteArray> passwdBytes = encodeRemote(passwd);
     // The message never quotes the password.
-    if (!user || !passwdBytes) return fail(QStringLiteral("The user name or password cannot be sent."), function);
+    if (!user || !passwdBytes)
+        return fail(QStringLiteral("The user name or password cannot be sent."), function);
     userBytes_ = *user;
     passwdBytes_ = *passwdBytes;
     cwd_ = QStringLiteral("/");
     auto request = std::make_unique<Request>(function);
     request->then = [this] {
         char* entry = nullptr;
-        if (curl_easy_getinfo(session_->easy(), CURLINFO_FTP_ENTRY_PATH, &entry) == CURLE_OK && entry != nullptr)
+        if (curl_easy_getinfo(session_->easy(), CURLINFO_FTP_ENTRY_PATH, &entry) == CURLE_OK &&
+            entry != nullptr)
             cwd_ = resolveRemotePath(QStringLiteral("/"), decodeRemote(QByteArray(entry)));
         connected_ = true;
         return true;
@@ -106,7 +113,9 @@ void CFTP::disconnect() {
     connected_ = false;
 }
 
-bool CFTP::changeDir(const QString& remoteDir) { return beginChangeDir(remoteDir) && wait(); }
+bool CFTP::changeDir(const QString& remoteDir) {
+    return beginChangeDir(remoteDir) && wait();
+}
 
 bool CFTP::beginChangeDir(const QString& remoteDir) {
     if (remoteDir.isEmpty())
@@ -127,7 +136,9 @@ bool CFTP::beginChangeDir(const QString& remoteDir) {
     return true;
 }
 
-bool CFTP::makeDir(const QString& remotePath) { return beginMakeDir(remotePath) && wait(); }
+bool CFTP::makeDir(const QString& remotePath) {
+    return beginMakeDir(remotePath) && wait();
+}
 
 bool CFTP::beginMakeDir(const QString& remotePath) {
     return beginCommand(QStringLiteral("MKD "), resolveRemotePath(cwd_, remotePath),
@@ -141,7 +152,8 @@ bool CFTP::removeDir(const QString& remotePath) {
 }
 
 bool CFTP::deleteFile(const QString& remotePath) {
-    return beginCommand(QStringLiteral("DELE "), resolveRemotePath(cwd_, remotePath), QStringLiteral("FTPDeleteFile")) &&
+    return beginCommand(QStringLiteral("DELE "), resolveRemotePath(cwd_, remotePath),
+                        QStringLiteral("FTPDeleteFile")) &&
            wait();
 }
 
@@ -160,7 +172,8 @@ bool CFTP::beginCommand(const QString& command, const QString& remotePath, const
     });
 }
 
-bool CFTP::putFile(const QString& localPath, const QString& remoteDir, const QString& remoteFileName, int transType) {
+bool CFTP::putFile(const QString& localPath, const QString& remoteDir, const QString& remoteFileName,
+                   int transType) {
     return beginPutFile(localPath, remoteDir, remoteFileName, transType) && wait();
 }
 
@@ -194,7 +207,8 @@ bool CFTP::beginUpload(const QString& localPath, const QString& remoteFileName, 
     });
 }
 
-bool CFTP::getFile(const QString& remoteDir, const QString& remoteFileName, const QString& localPath, int transType) {
+bool CFTP::getFile(const QString& remoteDir, const QString& remoteFileName, const QString& localPath,
+                   int transType) {
     return beginGetFile(remoteDir, remoteFileName, localPath, transType) && wait();
 }
 
@@ -218,7 +232,9 @@ bool CFTP::beginDownload(const QString& remoteFileName, const QString& localPath
     request->target = std::make_unique<QSaveFile>(localPath);
     QSaveFile* target = request->target.get();
     if (!target->open(QIODevice::WriteOnly)) return fail(target->errorString(), function);
-    request->then = [this, target, function] { return target->commit() || fail(target->errorString(), function); };
+    request->then = [this, target, function] {
+        return target->commit() || fail(target->errorString(), function);
+    };
     return start(std::move(request), *path, [target, transType](CURL* h) {
         curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &writeToFile);
         curl_easy_setopt(h, CURLOPT_WRITEDATA, target);
@@ -246,7 +262,8 @@ std::int32_t CFTP::getFileSize(const QString& remotePath) {
     }
     // 2 GiB and more would turn negative in the signed 32-bit result.
     if (size > std::numeric_limits<std::int32_t>::max()) {
-        (void)fail(QStringLiteral("Type 'Long' will not do with this file(too big)."), QStringLiteral("getFileSize"));
+        (void)fail(QStringLiteral("Type 'Long' will not do with this file(too big)."),
+                   QStringLiteral("getFileSize"));
         return -1;
     }
     return static_cast<std::int32_t>(size);
@@ -268,17 +285,18 @@ CFTP::Progress CFTP::pump(int waitMs) {
 bool CFTP::wait() {
     for (;;) {
         switch (pump(kWaitSliceMs)) {
-        case Progress::Running:
-            continue;
-        case Progress::Succeeded:
-            return true;
-        case Progress::Failed:
-            return false;
+            case Progress::Running:
+                continue;
+            case Progress::Succeeded:
+                return true;
+            case Progress::Failed:
+                return false;
         }
     }
 }
 
-bool CFTP::start(std::unique_ptr<Request> request, const QByteArray& path, const std::function<void(CURL*)>& options) {
+bool CFTP::start(std::unique_ptr<Request> request, const QByteArray& path,
+                 const std::function<void(CURL*)>& options) {
     if (request_) return fail(QStringLiteral("Another operation is still running."), request->function);
     applyConnectionOptions();
     CURL* h = session_->easy();
@@ -310,7 +328,9 @@ bool CFTP::failWithCode(CURLcode code, const QString& function) {
     return fail(QStringLiteral("%1 : %2").arg(int(code)).arg(message), function);
 }
 
-bool CFTP::requireConnection(const QString& function) { return connected_ || fail(kNotActive, function); }
+bool CFTP::requireConnection(const QString& function) {
+    return connected_ || fail(kNotActive, function);
+}
 
 std::optional<QByteArray> CFTP::encodeRemote(const QString& text) const {
     // A line break would end an FTP command early and start another.
@@ -323,9 +343,11 @@ std::optional<QByteArray> CFTP::remoteName(const QString& absolutePath, const QS
     std::optional<QByteArray> bytes = encodeRemote(absolutePath);
     if (bytes) return bytes;
     if (hasControlCharacter(absolutePath))
-        (void)fail(QStringLiteral("The name holds a control character: %1").arg(absolutePath.simplified()), function);
+        (void)fail(QStringLiteral("The name holds a control character: %1").arg(absolutePath.simplified()),
+                   function);
     else
-        (void)fail(QStringLiteral("The name cannot be written in CP932: %1").arg(cp932::firstUnencodable(absolutePath)),
+        (void)fail(QStringLiteral("The name cannot be written in CP932: %1")
+                       .arg(cp932::firstUnencodable(absolutePath)),
                    function);
     return std::nullopt;
 }

@@ -57,10 +57,10 @@ public:
     [[nodiscard]] bool removeDir(const QString& remotePath);
     [[nodiscard]] bool deleteFile(const QString& remotePath);
     // `transType` 1 sends text (ASCII) mode, anything else the bytes unchanged.
-    [[nodiscard]] bool putFile(const QString& localPath, const QString& remoteDir, const QString& remoteFileName,
-                               int transType);
-    [[nodiscard]] bool getFile(const QString& remoteDir, const QString& remoteFileName, const QString& localPath,
-                               int transType);
+    [[nodiscard]] bool putFile(const QString& localPath, const QString& remoteDir,
+                               const QString& remoteFileName, int transType);
+    [[nodiscard]] bool getFile(const QString& remoteDir, const QString& remoteFileName,
+                               const QString& localPath, int transType);
     // The size in bytes, or -1 on failure (also for a file of 2 GiB or more,
     // which a signed 32-bit size cannot hold).
     [[nodiscard]] std::int32_t getFileSize(const QString& remotePath);
@@ -75,17 +75,18 @@ public:
     [[nodiscard]] bool beginConnect(const QString& serverURL, const QString& userName, const QString& passwd);
     [[nodiscard]] bool beginChangeDir(const QString& remoteDir);
     [[nodiscard]] bool beginMakeDir(const QString& remotePath);
-    [[nodiscard]] bool beginPutFile(const QString& localPath, const QString& remoteDir, const QString& remoteFileName,
-                                    int transType);
+    [[nodiscard]] bool beginPutFile(const QString& localPath, const QString& remoteDir,
+                                    const QString& remoteFileName, int transType);
     // Drives the running operation, waiting on the network at most `waitMs`.
     [[nodiscard]] Progress pump(int waitMs);
 
 private:
     struct Request;
 
-    [[nodiscard]] bool beginCommand(const QString& command, const QString& remotePath, const QString& function);
-    [[nodiscard]] bool beginGetFile(const QString& remoteDir, const QString& remoteFileName, const QString& localPath,
-                                    int transType);
+    [[nodiscard]] bool beginCommand(const QString& command, const QString& remotePath,
+                                    const QString& function);
+    [[nodiscard]] bool beginGetFile(const QString& remoteDir, const QString& remoteFileName,
+                                    const QString& localPath, int transType);
     [[nodiscard]] bool beginUpload(const QString& localPath, const QString& remoteFileName, int transType);
     [[nodiscard]] bool beginDownload(const QString& remoteFileName, const QString& localPath, int transType);
     [[nodiscard]] bool wait();

@@ -29,4 +29,5 @@ struct FtpSettings {
 // Reads the section "FTP" through `value(key, default)`, the settings file's
 // string lookup. Values that make no sense keep their defaults. `passive` is
 // not a file setting and stays false.
-[[nodiscard]] FtpSettings readFtpSettings(const std::function<QString(const QString& key, const QString& fallback)>& value);
+[[nodiscard]] FtpSettings readFtpSettings(
+    const std::function<QString(const QString& key, const QString& fallback)>& value);

@@ -15,7 +15,8 @@ const QString kPutFailed = QStringLiteral("# ファイルの転送に失敗し�
 
 }  // namespace
 
-TransferRun::TransferRun(const FtpSettings& settings, TransferJob job, std::function<void(const QString&)> log)
+TransferRun::TransferRun(const FtpSettings& settings, TransferJob job,
+                         std::function<void(const QString&)> log)
     : settings_(settings), job_(std::move(job)), log_(std::move(log)), ftp_(settings) {}
 
 bool TransferRun::start() {
@@ -61,21 +62,21 @@ void TransferRun::advance(int waitMs) {
     if (progress == CFTP::Progress::Running) return;
     const bool ok = progress == CFTP::Progress::Succeeded;
     switch (phase_) {
-    case Phase::Connecting:
-        onConnected(ok);
-        break;
-    case Phase::Running:
-        onCommandDone(ok);
-        break;
-    case Phase::NotifyConnecting:
-        onNotifyConnected(ok);
-        break;
-    case Phase::NotifyPutting:
-        onNotifyPut(ok);
-        break;
-    case Phase::Idle:
-    case Phase::Finished:
-        break;
+        case Phase::Connecting:
+            onConnected(ok);
+            break;
+        case Phase::Running:
+            onCommandDone(ok);
+            break;
+        case Phase::NotifyConnecting:
+            onNotifyConnected(ok);
+            break;
+        case Phase::NotifyPutting:
+            onNotifyPut(ok);
+            break;
+        case Phase::Idle:
+        case Phase::Finished:
+            break;
     }
 }
 
@@ -99,27 +100,27 @@ void TransferRun::runNextCommand() {
     const ScriptCommand command = parseScriptCommand(script_.at(next_));
     bool started = false;
     switch (command.kind) {
-    case ScriptCommand::Kind::MakeDir:
-        failureLine_ = QStringLiteral("# ディレクトリの作成に失敗しました");
-        started = ftp_.beginMakeDir(command.name);
-        break;
-    case ScriptCommand::Kind::ChangeDir:
-        failureLine_ = QStringLiteral("# カレントディレクトリの変更に失敗しました");
-        started = ftp_.beginChangeDir(command.name);
-        break;
-    case ScriptCommand::Kind::Put:
-        if (!command.complete) {
-            log_(kPutFailed);
+        case ScriptCommand::Kind::MakeDir:
+            failureLine_ = QStringLiteral("# ディレクトリの作成に失敗しました");
+            started = ftp_.beginMakeDir(command.name);
+            break;
+        case ScriptCommand::Kind::ChangeDir:
+            failureLine_ = QStringLiteral("# カレントディレクトリの変更に失敗しました");
+            started = ftp_.beginChangeDir(command.name);
+            break;
+        case ScriptCommand::Kind::Put:
+            if (!command.complete) {
+                log_(kPutFailed);
+                endRun(false);
+                return;
+            }
+            failureLine_ = kPutFailed;
+            putRun_ = true;
+            started = ftp_.beginPutFile(command.name, QString(), command.remoteName, 2);
+            break;
+        case ScriptCommand::Kind::Unknown:
             endRun(false);
             return;
-        }
-        failureLine_ = kPutFailed;
-        putRun_ = true;
-        started = ftp_.beginPutFile(command.name, QString(), command.remoteName, 2);
-        break;
-    case ScriptCommand::Kind::Unknown:
-        endRun(false);
-        return;
     }
     if (!started) onCommandDone(false);
 }
@@ -200,6 +201,6 @@ void TransferRun::logErrorLines() {
 QString TransferRun::notificationPath() const {
     // The posting-information file: login name, "_", the folder's ten-digit
     // time stamp (its name's last ten characters) and ".txt".
-    return QDir(sendFolder_).filePath(job_.userName + QLatin1Char('_') + sendFolder_.right(10) +
-                                      QStringLiteral(".txt"));
+    return QDir(sendFolder_)
+        .filePath(job_.userName + QLatin1Char('_') + sendFolder_.right(10) + QStringLiteral(".txt"));
 }

@@ -21,7 +21,9 @@ struct TransferJob {
     bool notifyOnlyWhenPresent = false;
 
     // With no server, no user name and no folder there is nothing to do.
-    [[nodiscard]] bool empty() const { return server.isEmpty() && userName.isEmpty() && sendFolder.isEmpty(); }
+    [[nodiscard]] bool empty() const {
+        return server.isEmpty() && userName.isEmpty() && sendFolder.isEmpty();
+    }
 };
 
 // One upload of a folder, as a state machine the caller drives: `start`
@@ -71,8 +73,8 @@ private:
     Phase phase_ = Phase::Idle;
     QString sendFolder_;
     QStringList script_;
-    int next_ = 0;             // index of the command being run
-    QString failureLine_;      // logged when the running command fails
+    int next_ = 0;         // index of the command being run
+    QString failureLine_;  // logged when the running command fails
     bool putRun_ = false;
     int progressMaximum_ = 0;
     int progressValue_ = 0;

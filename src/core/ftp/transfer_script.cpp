@@ -13,10 +13,12 @@ void addFolder(const QString& path, QStringList& script) {
     const QFileInfo info(path);
     const QString name = info.fileName();
     if (!info.isDir() || name == QStringLiteral(".") || name == QStringLiteral("..")) return;
-    script << QStringLiteral("mkdir ") + quoteScriptArgument(name) << QStringLiteral("cd ") + quoteScriptArgument(name);
+    script << QStringLiteral("mkdir ") + quoteScriptArgument(name)
+           << QStringLiteral("cd ") + quoteScriptArgument(name);
     const QDir dir(path);
     // Subfolder names are collected before descending into any of them.
-    const QStringList folders = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
+    const QStringList folders =
+        dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
     for (const QString& folder : folders) addFolder(dir.filePath(folder), script);
     for (const QString& file : dir.entryList(QDir::Files, QDir::Name))
         script << QStringLiteral("put ") + quoteScriptArgument(dir.filePath(file)) + QLatin1Char(' ') +

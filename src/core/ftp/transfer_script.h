@@ -25,8 +25,8 @@
 struct ScriptCommand {
     enum class Kind { MakeDir, ChangeDir, Put, Unknown };
     Kind kind = Kind::Unknown;
-    QString name;        // mkdir, cd: the folder; put: the local path
-    QString remoteName;  // put only
+    QString name;          // mkdir, cd: the folder; put: the local path
+    QString remoteName;    // put only
     bool complete = true;  // false for a put without its second argument
 };
 

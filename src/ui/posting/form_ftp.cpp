@@ -87,7 +87,8 @@ void FormFTP::onRunFinished() {
     progressB->setValue(run_->progressValue());
     if (run_->completed()) {
         progressB->setValue(progressB->maximum());
-        prompter_.message(QStringLiteral("完了しました"), Prompter::Buttons::Ok, Prompter::Icon::None, kTitle);
+        prompter_.message(QStringLiteral("完了しました"), Prompter::Buttons::Ok, Prompter::Icon::None,
+                          kTitle);
     }
     Command1->setEnabled(true);
     emit transferFinished();

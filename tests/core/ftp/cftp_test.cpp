@@ -67,9 +67,11 @@ TEST_F(CftpTest, ConnectRefusesMissingHandleEmptyServerAndASecondConnection) {
 
 TEST_F(CftpTest, ServerNamesThatWouldChangeTheUrlAreRefused) {
     ASSERT_TRUE(ftp.openInet(QString(), QString()));
-    for (const QString& name : {QStringLiteral("evil@127.0.0.1"), QStringLiteral("a b"), QStringLiteral("host/path"),
-                                QStringLiteral("host:99999"), QStringLiteral("host:")}) {
-        EXPECT_FALSE(ftp.connect(name, QStringLiteral("tester"), QStringLiteral("s3cret"))) << name.toStdString();
+    for (const QString& name :
+         {QStringLiteral("evil@127.0.0.1"), QStringLiteral("a b"), QStringLiteral("host/path"),
+          QStringLiteral("host:99999"), QStringLiteral("host:")}) {
+        EXPECT_FALSE(ftp.connect(name, QStringLiteral("tester"), QStringLiteral("s3cret")))
+            << name.toStdString();
         EXPECT_EQ(ftp.errorFunction, "InternetConnect");
         EXPECT_TRUE(ftp.errorText.startsWith("Invalid server name"));
     }
@@ -163,7 +165,8 @@ TEST_F(CftpTest, GetFileReplacesTheLocalFileOnlyWhenTheDownloadArrives) {
     remote.close();
 
     const QString target = local("copy.jpg", "old contents");
-    ASSERT_TRUE(ftp.getFile(QStringLiteral("pics"), QStringLiteral("p.jpg"), target, 2)) << ftp.errorText.toStdString();
+    ASSERT_TRUE(ftp.getFile(QStringLiteral("pics"), QStringLiteral("p.jpg"), target, 2))
+        << ftp.errorText.toStdString();
     EXPECT_EQ(readAll(target), bytes);
 
     const QString kept = local("kept.jpg", "keep me");
@@ -295,7 +298,9 @@ TEST_F(CftpTest, AServerThatStopsAnsweringEndsEachWaitWithinTheIdleTimeout) {
 
 class CftpCp932Test : public FtpServerFixture {
 protected:
-    CftpCp932Test() : FtpServerFixture(FtpTestServer::Encoding::Cp932) { settings.encoding = FtpNameEncoding::Cp932; }
+    CftpCp932Test() : FtpServerFixture(FtpTestServer::Encoding::Cp932) {
+        settings.encoding = FtpNameEncoding::Cp932;
+    }
 };
 
 TEST_F(CftpCp932Test, NamesTravelAsCp932WhenTheSettingSaysSo) {

@@ -29,7 +29,8 @@ protected:
         EXPECT_TRUE(run->finished());
     }
     void TearDown() override {
-        if (run && !run->sendFolder().isEmpty()) QDir(QFileInfo(run->sendFolder()).path()).removeRecursively();
+        if (run && !run->sendFolder().isEmpty())
+            QDir(QFileInfo(run->sendFolder()).path()).removeRecursively();
     }
 
     TempDir local;
@@ -66,8 +67,8 @@ TEST_F(TransferRunTest, UploadsANestedFolderByteForByte) {
     EXPECT_EQ(lines.count("# ...転送中..."), run->script().size() - 1);
     // No notification file: its failure is logged, the verdict stands.
     EXPECT_EQ(lines.mid(lines.size() - 5),
-              (QStringList{"# ファイルの転送に失敗しました", "# Local file not found", lines.at(lines.size() - 3),
-                           "# at putFile", "# ファイルの転送を終了しました"}));
+              (QStringList{"# ファイルの転送に失敗しました", "# Local file not found",
+                           lines.at(lines.size() - 3), "# at putFile", "# ファイルの転送を終了しました"}));
     EXPECT_EQ(countCommands("USER"), 2) << "one session for the folder, one for the notification";
 }
 
@@ -125,13 +126,15 @@ TEST_F(TransferRunTest, AWrongPasswordEndsAfterTheConnectLinesAndIsNeverLogged) 
 TEST_F(TransferRunTest, AFileGoneBeforeItsPutEndsTheRun) {
     local.write("w/a.jpg", "a");
     local.write("w/b.jpg", "b");
-    run = std::make_unique<TransferRun>(settings, TransferJob{server.address(), local.file("w"), "tester", "s3cret"},
+    run = std::make_unique<TransferRun>(settings,
+                                        TransferJob{server.address(), local.file("w"), "tester", "s3cret"},
                                         [this](const QString& line) { log << line; });
     ASSERT_TRUE(run->start());
     ASSERT_TRUE(QFile::remove(run->sendFolder() + "/b.jpg"));
     finishRun();
-    EXPECT_EQ(log.mid(log.size() - 5), (QStringList{"# ファイルの転送に失敗しました", "# Local file not found",
-                                                    log.at(log.size() - 3), "# at putFile", "# 中止しました"}));
+    EXPECT_EQ(log.mid(log.size() - 5),
+              (QStringList{"# ファイルの転送に失敗しました", "# Local file not found", log.at(log.size() - 3),
+                           "# at putFile", "# 中止しました"}));
     EXPECT_EQ(run->progressValue(), 3);
     EXPECT_EQ(readAll(home.file("w/a.jpg")), "a");
 }
@@ -139,7 +142,8 @@ TEST_F(TransferRunTest, AFileGoneBeforeItsPutEndsTheRun) {
 TEST_F(TransferRunTest, AServerThatStopsAnsweringMidRunEndsItWithTheErrorLines) {
     settings.idleTimeoutSeconds = 1;
     for (int i = 0; i < 20; ++i) local.write(QStringLiteral("w/%1.jpg").arg(i), "x");
-    run = std::make_unique<TransferRun>(settings, TransferJob{server.address(), local.file("w"), "tester", "s3cret"},
+    run = std::make_unique<TransferRun>(settings,
+                                        TransferJob{server.address(), local.file("w"), "tester", "s3cret"},
                                         [this](const QString& line) { log << line; });
     ASSERT_TRUE(run->start());
     const QDeadlineTimer limit(10000);
@@ -164,7 +168,8 @@ TEST_F(TransferRunTest, NamesWithBlanksAndJapaneseUpload) {
 }
 
 TEST_F(TransferRunTest, NothingToDoWithoutServerUserAndFolder) {
-    run = std::make_unique<TransferRun>(settings, TransferJob{}, [this](const QString& line) { log << line; });
+    run =
+        std::make_unique<TransferRun>(settings, TransferJob{}, [this](const QString& line) { log << line; });
     EXPECT_FALSE(run->start());
     EXPECT_TRUE(run->finished());
     EXPECT_TRUE(log.isEmpty());

@@ -14,9 +14,17 @@ TEST(TransferScript, FollowsTheFolderTreeSubfoldersFirst) {
     t.write("mycomic/images/phases/p1.jpg", "jpeg");
     const QString root = t.file("mycomic");
     const QStringList expected{
-        "mkdir mycomic", "cd mycomic", "mkdir images", "cd images", "mkdir phases", "cd phases",
-        "put " + root + "/images/phases/p1.jpg p1.jpg", "cd ..", "cd ..",
-        "put " + root + "/index.html index.html", "cd ..",
+        "mkdir mycomic",
+        "cd mycomic",
+        "mkdir images",
+        "cd images",
+        "mkdir phases",
+        "cd phases",
+        "put " + root + "/images/phases/p1.jpg p1.jpg",
+        "cd ..",
+        "cd ..",
+        "put " + root + "/index.html index.html",
+        "cd ..",
     };
     EXPECT_EQ(buildTransferScript(root), expected);
 }
@@ -27,10 +35,19 @@ TEST(TransferScript, SortsByNameAndLeavesHiddenEntriesOut) {
         t.write(QStringLiteral("w/") + name, "x");
     const QString root = t.file("w");
     const QStringList expected{
-        "mkdir w", "cd w",
-        "mkdir m", "cd m", "put " + root + "/m/2.jpg 2.jpg", "cd ..",
-        "mkdir z", "cd z", "put " + root + "/z/1.jpg 1.jpg", "cd ..",
-        "put " + root + "/a.jpg a.jpg", "put " + root + "/b.jpg b.jpg", "put " + root + "/c.jpg c.jpg",
+        "mkdir w",
+        "cd w",
+        "mkdir m",
+        "cd m",
+        "put " + root + "/m/2.jpg 2.jpg",
+        "cd ..",
+        "mkdir z",
+        "cd z",
+        "put " + root + "/z/1.jpg 1.jpg",
+        "cd ..",
+        "put " + root + "/a.jpg a.jpg",
+        "put " + root + "/b.jpg b.jpg",
+        "put " + root + "/c.jpg c.jpg",
         "cd ..",
     };
     EXPECT_EQ(buildTransferScript(root), expected);

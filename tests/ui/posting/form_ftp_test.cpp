@@ -18,7 +18,8 @@ protected:
     void TearDown() override {
         // The working copies of the runs live in the temporary folder.
         for (const QString& dir : QDir(QDir::tempPath()).entryList({"tavrel-upload-*"}, QDir::Dirs))
-            if (QDir(QDir::tempPath() + "/" + dir).exists(folderName)) QDir(QDir::tempPath() + "/" + dir).removeRecursively();
+            if (QDir(QDir::tempPath() + "/" + dir).exists(folderName))
+                QDir(QDir::tempPath() + "/" + dir).removeRecursively();
     }
     QString log() const { return form.findChild<QPlainTextEdit*>("Text1")->toPlainText(); }
     QProgressBar* bar() const { return form.findChild<QProgressBar*>("progressB"); }
@@ -74,8 +75,9 @@ TEST_F(FormFtpTest, AWrongLoginEndsWithTheConnectLinesAndNoMessage) {
     local.write(folderName + "/a.jpg", "a");
     form.setVariables(local.file(folderName), QStringLiteral("tester"), QStringLiteral("not-the-password"));
     ASSERT_TRUE(runToEnd());
-    EXPECT_EQ(log().split('\n'), (QStringList{"# 転送するファイルの一覧を作成中", "# ファイルの転送を開始します",
-                                               "# 接続に失敗しました", "# 中止しました"}));
+    EXPECT_EQ(log().split('\n'),
+              (QStringList{"# 転送するファイルの一覧を作成中", "# ファイルの転送を開始します",
+                           "# 接続に失敗しました", "# 中止しました"}));
     EXPECT_TRUE(prompter.messages.empty());
     EXPECT_TRUE(button()->isEnabled());
     EXPECT_NE(bar()->value(), bar()->maximum());
