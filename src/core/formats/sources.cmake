@@ -2,4 +2,6 @@
 list(APPEND TAVREL_CORE_SOURCES
   formats/byte_reader.cpp
   formats/cp932.cpp
+  formats/page_image_cache.cpp
+  formats/page_image_reader.cpp
 )
