@@ -52,6 +52,17 @@ void drawImagePart(QPainter& painter, const QImage& image, const QRect& area) {
     if (!part.isEmpty()) painter.drawImage(part.topLeft(), image, part);
 }
 
+// Whether `later` paints over everything `earlier` painted: the same pen
+// along the same points and further. The freehand polygon draws its growing
+// outline again at every move without erasing; keeping only the longest line
+// paints the same pixels without replaying every earlier one.
+bool covers(const CanvasSurface::PaintItem& later, const CanvasSurface::PaintItem& earlier) {
+    using Kind = CanvasSurface::PaintItem::Kind;
+    return later.kind == Kind::Polyline && earlier.kind == Kind::Polyline && later.pen == earlier.pen &&
+           later.points.size() >= earlier.points.size() &&
+           std::equal(earlier.points.begin(), earlier.points.end(), later.points.begin());
+}
+
 }  // namespace
 
 CanvasSurface::CanvasSurface(const float& zoom, QWidget* parent) : QWidget(parent), zoom_(zoom) {
@@ -88,7 +99,9 @@ void CanvasSurface::erase() {
 }
 
 void CanvasSurface::add(PaintItem item, bool persistent) {
-    (persistent ? persistent_ : overlay_).push_back(std::move(item));
+    std::vector<PaintItem>& layer = persistent ? persistent_ : overlay_;
+    if (!persistent && !layer.empty() && covers(item, layer.back())) layer.pop_back();
+    layer.push_back(std::move(item));
     update();
 }
 
@@ -131,8 +144,11 @@ void CanvasSurface::highlightEdge(Point from, Point to) {
 void CanvasSurface::paintArea(QPainter& painter, const QRect& area, bool withOverlay) const {
     painter.save();
     painter.setClipRect(area);
-    painter.fillRect(area, palette().color(QPalette::Base));
-    drawImagePart(painter, pagePicture_, area);
+    // The background and the page picture show only where the zoomed page does not cover.
+    if (zoomedPage_.isNull() || !zoomedPage_.rect().contains(area) || zoomedPage_.hasAlphaChannel()) {
+        painter.fillRect(area, palette().color(QPalette::Base));
+        drawImagePart(painter, pagePicture_, area);
+    }
     if (!zoomedPage_.isNull())
         drawImagePart(painter, zoomedPage_, area);
     else if (!pageSource_.isNull())

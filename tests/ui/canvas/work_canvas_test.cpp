@@ -119,6 +119,22 @@ TEST_F(WorkCanvasTest, RegionsAreBlueAndFeedbackIsRedAndTransient) {
     EXPECT_TRUE(isBlue(canvas.surface().persistentArea({300, 330, 1, 1}).pixel(0, 0)));
 }
 
+TEST_F(WorkCanvasTest, FreehandOutlineShowsEverySegmentWhileDrawn) {
+    canvas.SetPicLoad(jpeg("white.jpg", 300, 300), 0);
+    tools.toolMode = 0;
+    press({10, 10});
+    moveHeld({100, 10}, Qt::LeftButton);
+    moveHeld({100, 100}, Qt::LeftButton);
+    moveHeld({10, 100}, Qt::LeftButton);
+    EXPECT_TRUE(isRed(surfacePixel({55, 10})));
+    EXPECT_TRUE(isRed(surfacePixel({100, 55})));
+    EXPECT_TRUE(isRed(surfacePixel({55, 100})));
+    EXPECT_TRUE(isWhite(surfacePixel({10, 55})));  // still open
+    press({0, 0}, Qt::RightButton);  // closes and commits
+    EXPECT_TRUE(isBlue(surfacePixel({10, 55})));
+    EXPECT_EQ(work.workingPage.directions.back().pointCount, 5);
+}
+
 TEST_F(WorkCanvasTest, FeedbackNeverReadsThePageFile) {
     const QString path = jpeg("green.jpg", 300, 300, Qt::green);
     canvas.SetPicLoad(path, 0);
