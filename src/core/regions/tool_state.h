@@ -1,8 +1,7 @@
 #pragma once
 
-// The active region tool: ToolMode (the tool code) and ToolSubCode (0, or 55
-// for the banner capture). The tool palette and the control panel set them;
-// the region input engine reads them.
+// The active region tool: ToolMode picks the tool, ToolSubCode is 0 normally
+// and 55 for the banner capture. One holder lives for the whole program.
 struct ToolState {
     int toolMode = 2;
     int toolSubCode = 0;
