@@ -1,16 +1,15 @@
 #pragma once
 
-#include "core/prompter.h"
-
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QString>
-
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
+
+#include "core/prompter.h"
 
 // Shared pieces of the benchmarks: a photo-like JPEG and timing in milliseconds.
 namespace bench {
@@ -48,8 +47,8 @@ inline Timing measure(int runs, const std::function<void(int)>& step) {
 }
 
 inline void report(const char* what, const Timing& t, double goal) {
-    std::printf("%-58s median %8.3f ms  p95 %8.3f ms  max %8.3f ms  (goal < %.0f ms)\n", what, t.median, t.p95,
-                t.max, goal);
+    std::printf("%-58s median %8.3f ms  p95 %8.3f ms  max %8.3f ms  (goal < %.0f ms)\n", what, t.median,
+                t.p95, t.max, goal);
 }
 
 // The benchmarks load good files only: any question is answered with OK.

@@ -2,13 +2,12 @@
 // sends one mouse move to the canvas surface and renders the viewport, as the
 // screen update after the move would. The same on a 2-megapixel page shows
 // that the cost does not grow with the image.
-#include "bench_support.h"
-
-#include "core/geometry/outline.h"
-#include "ui/canvas/work_canvas.h"
-
 #include <QMouseEvent>
 #include <QTemporaryDir>
+
+#include "bench_support.h"
+#include "core/geometry/outline.h"
+#include "ui/canvas/work_canvas.h"
 
 namespace {
 

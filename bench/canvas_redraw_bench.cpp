@@ -1,12 +1,11 @@
 // RedrawWorkCanvas of an unchanged 20-megapixel page at an unchanged zoom,
 // with ten regions, followed by the render of the viewport it causes. The
 // first redraw after a change of zoom is shown for comparison.
-#include "bench_support.h"
+#include <QTemporaryDir>
 
+#include "bench_support.h"
 #include "core/geometry/outline.h"
 #include "ui/canvas/work_canvas.h"
-
-#include <QTemporaryDir>
 
 int main(int argc, char** argv) {
     bench::useOffscreenPlatform();

@@ -1,12 +1,11 @@
 // First load of a 20-megapixel JPEG through the canvas (read with the size
 // check, completeness check, decode, scale to the zoom, redraw) against Qt's
 // own decode of the file plus one scale to the same size.
-#include "bench_support.h"
-
-#include "ui/canvas/work_canvas.h"
-
 #include <QImageReader>
 #include <QTemporaryDir>
+
+#include "bench_support.h"
+#include "ui/canvas/work_canvas.h"
 
 int main(int argc, char** argv) {
     bench::useOffscreenPlatform();
@@ -20,8 +19,9 @@ int main(int argc, char** argv) {
         const QSize scaled(qRound(5472 * zoom), qRound(3648 * zoom));
         const auto qtDecodeAndScale = [&] {
             const QImage image = QImageReader(path).read();
-            const QImage zoomed =
-                image.size() == scaled ? image : image.scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            const QImage zoomed = image.size() == scaled
+                                      ? image
+                                      : image.scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             if (zoomed.isNull()) std::printf("baseline failed\n");
         };
         const auto canvasFirstLoad = [&] {
@@ -43,9 +43,10 @@ int main(int argc, char** argv) {
         std::sort(ours.begin(), ours.end());
         const double qtMedian = qt[qt.size() / 2];
         const double oursMedian = ours[ours.size() / 2];
-        std::printf("zoom %.1f: Qt decode + scale median %.1f ms, canvas first load median %.1f ms, ratio %.2f "
-                    "(goal <= 1.30)\n",
-                    zoom, qtMedian, oursMedian, oursMedian / qtMedian);
+        std::printf(
+            "zoom %.1f: Qt decode + scale median %.1f ms, canvas first load median %.1f ms, ratio %.2f "
+            "(goal <= 1.30)\n",
+            zoom, qtMedian, oursMedian, oursMedian / qtMedian);
     }
     return 0;
 }

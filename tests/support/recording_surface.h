@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QStringList>
+
 #include "core/regions/drawing_surface.h"
 #include "core/regions/region_drawing.h"
-
-#include <QStringList>
 
 // A DrawingSurface for tests: records every call as one line of text and
 // answers the zoom, size and backing image it was given.
@@ -71,10 +71,14 @@ private:
     }
     static QString formName(SurfaceOutline::Form form) {
         switch (form) {
-        case SurfaceOutline::Form::Polygon: return QStringLiteral("polygon");
-        case SurfaceOutline::Form::Polyline: return QStringLiteral("polyline");
-        case SurfaceOutline::Form::Box: return QStringLiteral("box");
-        case SurfaceOutline::Form::Circle: return QStringLiteral("circle");
+            case SurfaceOutline::Form::Polygon:
+                return QStringLiteral("polygon");
+            case SurfaceOutline::Form::Polyline:
+                return QStringLiteral("polyline");
+            case SurfaceOutline::Form::Box:
+                return QStringLiteral("box");
+            case SurfaceOutline::Form::Circle:
+                return QStringLiteral("circle");
         }
         return {};
     }

@@ -25,7 +25,8 @@ QImage PageImageCache::zoomed(const QString& path, float zoom, QSize size) {
     const PageImageRead page = decoded(path);
     if (!page.ok() || size.isEmpty()) return {};
     if (static_cast<std::int64_t>(size.width()) * size.height() > pixelBudget_) return {};
-    zoomed_ = size == page.image.size() ? page.image
-                                        : page.image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    zoomed_ = size == page.image.size()
+                  ? page.image
+                  : page.image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return zoomed_;
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/formats/page_image_reader.h"
-
 #include <QDateTime>
 #include <QImage>
 #include <QSize>
 #include <QString>
+
+#include "core/formats/page_image_reader.h"
 
 // The last page picture decoded and the last one scaled, each kept while its
 // file's path, size and modification time (and, for the scaled one, the zoom)

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QImageReader>
-
 #include <algorithm>
 
 namespace {

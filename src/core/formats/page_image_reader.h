@@ -2,7 +2,6 @@
 
 #include <QImage>
 #include <QString>
-
 #include <cstdint>
 
 // Page pictures above this many pixels are refused before anything is
@@ -19,4 +18,5 @@ struct PageImageRead {
 // Reads a page picture (JPEG, BMP or any format Qt reads). The size in the
 // header is checked against the pixel budget before decoding, and a JPEG
 // whose data stops before its end marker is refused rather than shown half grey.
-[[nodiscard]] PageImageRead readPageImage(const QString& path, std::int64_t pixelBudget = PageImagePixelBudget);
+[[nodiscard]] PageImageRead readPageImage(const QString& path,
+                                          std::int64_t pixelBudget = PageImagePixelBudget);

@@ -29,7 +29,9 @@ bool BoxContains(const Box& box, std::int32_t x, std::int32_t y) {
     return box.left <= x && x <= box.right && box.top <= y && y <= box.bottom;
 }
 
-float PointDistance(Point a, Point b) { return static_cast<float>(distance(a, b)); }
+float PointDistance(Point a, Point b) {
+    return static_cast<float>(distance(a, b));
+}
 
 bool NearSegment(Point p, Point a, Point b, int slack) {
     return distance(a, b) + slack >= distance(p, a) + distance(p, b);
@@ -45,7 +47,8 @@ std::optional<EdgeHit> HitEdge(Point pt, std::span<const Point> points, int slac
     const int count = static_cast<int>(points.size());
     for (int i = 0; i < count; ++i) {
         const int from = i == 0 ? count - 1 : i - 1;
-        if (NearSegment(pt, points[static_cast<std::size_t>(from)], points[static_cast<std::size_t>(i)], slack))
+        if (NearSegment(pt, points[static_cast<std::size_t>(from)], points[static_cast<std::size_t>(i)],
+                        slack))
             return EdgeHit{from, i};
     }
     return std::nullopt;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/model/point.h"
-
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
+
+#include "core/model/point.h"
 
 // Bounds and hit tests on point lists in image coordinates. A list is passed
 // as the points in use; an empty list hits nothing.

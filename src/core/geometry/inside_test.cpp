@@ -1,9 +1,9 @@
 #include "core/geometry/inside_test.h"
 
+#include <vector>
+
 #include "core/geometry/hit_test.h"
 #include "core/geometry/rounding.h"
-
-#include <vector>
 
 namespace {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/model/point.h"
-
 #include <cstdint>
 #include <span>
+
+#include "core/model/point.h"
 
 // Whether (x, y) lies inside the outline, tested the way the region tools have
 // always tested it: the outline is moved so that (x, y) is the origin, shrunk

@@ -1,8 +1,8 @@
 #include "core/geometry/outline.h"
 
-#include "core/geometry/rounding.h"
-
 #include <cmath>
+
+#include "core/geometry/rounding.h"
 
 std::vector<Point> RectToPolygon(Point p0, Point p1) {
     return {p0, {p1.x, p0.y}, p1, {p0.x, p1.y}, p0};

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/model/point.h"
-
 #include <cstdint>
 #include <vector>
+
+#include "core/model/point.h"
 
 // Outlines of the shapes the region tools enter, in image coordinates.
 

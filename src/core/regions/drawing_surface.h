@@ -1,14 +1,13 @@
 #pragma once
 
-#include "core/geometry/rounding.h"
-#include "core/model/point.h"
-
 #include <QImage>
 #include <QRect>
 #include <QSize>
-
 #include <cstdint>
 #include <vector>
+
+#include "core/geometry/rounding.h"
+#include "core/model/point.h"
 
 // Interior of a drawn outline.
 enum FillStyle : int {

@@ -4,7 +4,8 @@
 
 Direction& EditRegion::currentCopy() {
     current = std::max(current, 0);
-    if (copies.size() <= static_cast<std::size_t>(current)) copies.resize(static_cast<std::size_t>(current) + 1);
+    if (copies.size() <= static_cast<std::size_t>(current))
+        copies.resize(static_cast<std::size_t>(current) + 1);
     return copies[static_cast<std::size_t>(current)];
 }
 

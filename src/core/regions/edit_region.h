@@ -1,12 +1,11 @@
 #pragma once
 
-#include "core/model/direction.h"
-
 #include <QString>
-
 #include <cstdint>
 #include <span>
 #include <vector>
+
+#include "core/model/direction.h"
 
 // How the points of the region being entered are read.
 enum RegionShape : std::uint8_t {
@@ -20,7 +19,7 @@ enum RegionShape : std::uint8_t {
 struct EditRegion {
     std::int32_t active = 0;  // 1 from the first region entry on
     std::vector<Direction> copies{Direction{}};
-    std::int32_t current = 0;  // index in copies of the copy in use
+    std::int32_t current = 0;   // index in copies of the copy in use
     std::int16_t finished = 0;  // -1 once committed
     std::uint8_t shape = ShapeClosed;
     QString toolName;  // the drawing tool that began the entry; empty after a commit

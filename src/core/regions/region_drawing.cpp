@@ -12,7 +12,8 @@ std::vector<Point> toSurface(const DrawingSurface& surface, std::span<const Poin
 }
 
 SurfaceOutline circleAbout(const DrawingSurface& surface, Point centre, std::int32_t negatedRadius) {
-    const float radius = static_cast<float>(std::abs(static_cast<std::int64_t>(negatedRadius))) * surface.zoom();
+    const float radius =
+        static_cast<float>(std::abs(static_cast<std::int64_t>(negatedRadius))) * surface.zoom();
     return {SurfaceOutline::Form::Circle, {surface.ZtoP(centre)}, radius};
 }
 
@@ -28,25 +29,27 @@ void DrawEditRegion(DrawingSurface& surface, EditRegion& region, const DrawStyle
     const Direction& copy = region.currentCopy();
     if (copy.pointCount == 0 || !copy.points || copy.points->empty()) return;
     switch (region.shape) {
-    case ShapeClosed:
-        draw(surface, {SurfaceOutline::Form::Polygon, toSurface(surface, pointsInUse(copy))}, style);
-        break;
-    case ShapeOpen:
-        draw(surface, {SurfaceOutline::Form::Polyline, toSurface(surface, pointsInUse(copy))}, style);
-        break;
-    case ShapeBox:
-        if (copy.points->size() < 2) return;
-        draw(surface, {SurfaceOutline::Form::Box, toSurface(surface, {copy.points->data(), 2})}, style);
-        break;
-    case ShapeCircle:
-        draw(surface, circleAbout(surface, copy.points->front(), copy.pointCount), style);
-        break;
-    default: break;
+        case ShapeClosed:
+            draw(surface, {SurfaceOutline::Form::Polygon, toSurface(surface, pointsInUse(copy))}, style);
+            break;
+        case ShapeOpen:
+            draw(surface, {SurfaceOutline::Form::Polyline, toSurface(surface, pointsInUse(copy))}, style);
+            break;
+        case ShapeBox:
+            if (copy.points->size() < 2) return;
+            draw(surface, {SurfaceOutline::Form::Box, toSurface(surface, {copy.points->data(), 2})}, style);
+            break;
+        case ShapeCircle:
+            draw(surface, circleAbout(surface, copy.points->front(), copy.pointCount), style);
+            break;
+        default:
+            break;
     }
 }
 
 void DrawDirection(DrawingSurface& surface, const WorkingPage& page, int index, const DrawStyle& style) {
-    if (index < 0 || index >= page.directionCount || static_cast<std::size_t>(index) >= page.directions.size())
+    if (index < 0 || index >= page.directionCount ||
+        static_cast<std::size_t>(index) >= page.directions.size())
         return;
     const Direction& d = page.directions[static_cast<std::size_t>(index)];
     if (d.kind != KindRegion) {

@@ -5,10 +5,10 @@
 #include "core/regions/edit_region.h"
 
 // The styles the program draws regions with.
-inline constexpr DrawStyle CommittedStyle{true, 2, 0xFF0000, FillTransparent, 0};      // blue
-inline constexpr DrawStyle RedOutlineStyle{false, 2, 255, FillTransparent, 0};         // feedback
+inline constexpr DrawStyle CommittedStyle{true, 2, 0xFF0000, FillTransparent, 0};  // blue
+inline constexpr DrawStyle RedOutlineStyle{false, 2, 255, FillTransparent, 0};     // feedback
 inline constexpr DrawStyle HatchedOutlineStyle{false, 2, 255, FillDownwardDiagonal, 255};
-inline constexpr DrawStyle ListHoverStyle{false, 4, 255, FillUpwardDiagonal, 255};      // direction list
+inline constexpr DrawStyle ListHoverStyle{false, 4, 255, FillUpwardDiagonal, 255};  // direction list
 
 // Draws the current copy of the region under entry by its shape. Nothing
 // before the first entry or while the copy has no points.

@@ -1,13 +1,12 @@
 #include "core/regions/region_input.h"
 
+#include <QPainter>
+#include <initializer_list>
+
 #include "core/geometry/hit_test.h"
 #include "core/geometry/outline.h"
 #include "core/geometry/rounding.h"
 #include "core/regions/region_drawing.h"
-
-#include <QPainter>
-
-#include <initializer_list>
 
 namespace {
 
@@ -32,19 +31,27 @@ ToolResult RegionInput::RouteCanvasMouse(MouseAction action, int button, int shi
 ToolResult RegionInput::DispatchToolEvent(const ToolEvent& event, DrawingSurface& surface) {
     ToolContext context(*this, surface);
     switch (toolState_.toolMode) {
-    case 0:
-    case 4: return runChain({&polygonTool_}, event, context);
-    case 1: return runChain({&circleDragTool_}, event, context);
-    case 2: return runChain({&rectDragTool_}, event, context);
-    case 8: return runChain({&fixedRectTool_}, event, context);
-    case 20: return runChain({&vertexMoveTool_, &edgeMoveTool_, &regionMoveTool_}, event, context);
-    case 29: return runChain({&vertexMoveTool_, &pointInsertTool_}, event, context);
-    default: return ToolResult::Handled;
+        case 0:
+        case 4:
+            return runChain({&polygonTool_}, event, context);
+        case 1:
+            return runChain({&circleDragTool_}, event, context);
+        case 2:
+            return runChain({&rectDragTool_}, event, context);
+        case 8:
+            return runChain({&fixedRectTool_}, event, context);
+        case 20:
+            return runChain({&vertexMoveTool_, &edgeMoveTool_, &regionMoveTool_}, event, context);
+        case 29:
+            return runChain({&vertexMoveTool_, &pointInsertTool_}, event, context);
+        default:
+            return ToolResult::Handled;
     }
 }
 
 bool RegionInput::BeginRegion(const QString& toolName) {
-    if (toolName == region_.toolName && !region_.toolName.isEmpty() && region_.subCode == toolState_.toolSubCode)
+    if (toolName == region_.toolName && !region_.toolName.isEmpty() &&
+        region_.subCode == toolState_.toolSubCode)
         return true;
     region_.toolName = toolName;
     region_.current = 0;
@@ -60,16 +67,16 @@ std::vector<Point> RegionInput::RegionOutline() {
     const std::vector<Point> none;
     const std::vector<Point>& points = copy.points ? *copy.points : none;
     switch (region_.shape) {
-    case ShapeBox:
-        if (copy.pointCount < 2 || points.size() < 2) return {};
-        return RectToPolygon(points[0], points[1]);
-    case ShapeCircle:
-        if (copy.pointCount >= 0 || points.empty()) return {};
-        return CircleToPolygon(points[0], -copy.pointCount, CircleSegments);
-    default: {
-        const auto inUse = pointsInUse(copy);
-        return {inUse.begin(), inUse.end()};
-    }
+        case ShapeBox:
+            if (copy.pointCount < 2 || points.size() < 2) return {};
+            return RectToPolygon(points[0], points[1]);
+        case ShapeCircle:
+            if (copy.pointCount >= 0 || points.empty()) return {};
+            return CircleToPolygon(points[0], -copy.pointCount, CircleSegments);
+        default: {
+            const auto inUse = pointsInUse(copy);
+            return {inUse.begin(), inUse.end()};
+        }
     }
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <span>
+#include <vector>
+
 #include "core/model/work.h"
 #include "core/regions/banner_target.h"
 #include "core/regions/edit_region.h"
@@ -14,9 +17,6 @@
 #include "core/regions/tools/rect_drag_tool.h"
 #include "core/regions/tools/region_move_tool.h"
 #include "core/regions/tools/vertex_move_tool.h"
-
-#include <span>
-#include <vector>
 
 // The region input engine: hands the canvas's mouse events to the tools of
 // the current ToolMode, keeps the EditRegion and commits finished regions to

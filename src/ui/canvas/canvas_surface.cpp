@@ -1,28 +1,38 @@
 #include "ui/canvas/canvas_surface.h"
 
-#include "ui/canvas/mouse_codes.h"
-
 #include <QMouseEvent>
 #include <QPainter>
+
+#include "ui/canvas/mouse_codes.h"
 
 namespace {
 
 constexpr QSize DesignedSize{340, 167};
 constexpr std::int32_t Red = 255;
 
-QColor fromBgr(std::int32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
+QColor fromBgr(std::int32_t bgr) {
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
 
 QBrush fillBrush(int fillStyle, std::int32_t fillColour) {
     const QColor colour = fromBgr(fillColour);
     switch (fillStyle) {
-    case FillSolid: return QBrush(colour, Qt::SolidPattern);
-    case FillHorizontal: return QBrush(colour, Qt::HorPattern);
-    case FillVertical: return QBrush(colour, Qt::VerPattern);
-    case FillUpwardDiagonal: return QBrush(colour, Qt::BDiagPattern);
-    case FillDownwardDiagonal: return QBrush(colour, Qt::FDiagPattern);
-    case FillCross: return QBrush(colour, Qt::CrossPattern);
-    case FillDiagonalCross: return QBrush(colour, Qt::DiagCrossPattern);
-    default: return Qt::NoBrush;
+        case FillSolid:
+            return QBrush(colour, Qt::SolidPattern);
+        case FillHorizontal:
+            return QBrush(colour, Qt::HorPattern);
+        case FillVertical:
+            return QBrush(colour, Qt::VerPattern);
+        case FillUpwardDiagonal:
+            return QBrush(colour, Qt::BDiagPattern);
+        case FillDownwardDiagonal:
+            return QBrush(colour, Qt::FDiagPattern);
+        case FillCross:
+            return QBrush(colour, Qt::CrossPattern);
+        case FillDiagonalCross:
+            return QBrush(colour, Qt::DiagCrossPattern);
+        default:
+            return Qt::NoBrush;
     }
 }
 
@@ -38,11 +48,21 @@ void drawItem(QPainter& painter, const CanvasSurface::PaintItem& item) {
     painter.setPen(item.pen);
     painter.setBrush(item.brush);
     switch (item.kind) {
-    case Kind::Polygon: painter.drawPolygon(item.points, Qt::OddEvenFill); break;
-    case Kind::Polyline: painter.drawPolyline(item.points); break;
-    case Kind::Box: painter.drawRect(QRect(item.points.value(0), item.points.value(1)).normalized()); break;
-    case Kind::Ellipse: painter.drawEllipse(item.ellipse); break;
-    case Kind::Line: painter.drawLine(item.points.value(0), item.points.value(1)); break;
+        case Kind::Polygon:
+            painter.drawPolygon(item.points, Qt::OddEvenFill);
+            break;
+        case Kind::Polyline:
+            painter.drawPolyline(item.points);
+            break;
+        case Kind::Box:
+            painter.drawRect(QRect(item.points.value(0), item.points.value(1)).normalized());
+            break;
+        case Kind::Ellipse:
+            painter.drawEllipse(item.ellipse);
+            break;
+        case Kind::Line:
+            painter.drawLine(item.points.value(0), item.points.value(1));
+            break;
     }
 }
 
@@ -111,16 +131,22 @@ void CanvasSurface::drawOutline(const SurfaceOutline& outline, const DrawStyle& 
     item.brush = fillBrush(style.fillStyle, style.fillColour);
     item.points = toPolygon(outline.points);
     switch (outline.form) {
-    case SurfaceOutline::Form::Polygon: item.kind = PaintItem::Kind::Polygon; break;
-    case SurfaceOutline::Form::Polyline: item.kind = PaintItem::Kind::Polyline; break;
-    case SurfaceOutline::Form::Box: item.kind = PaintItem::Kind::Box; break;
-    case SurfaceOutline::Form::Circle: {
-        item.kind = PaintItem::Kind::Ellipse;
-        const QPointF centre = item.points.value(0);
-        item.ellipse = QRectF(centre.x() - outline.radius, centre.y() - outline.radius, 2 * outline.radius,
-                              2 * outline.radius);
-        break;
-    }
+        case SurfaceOutline::Form::Polygon:
+            item.kind = PaintItem::Kind::Polygon;
+            break;
+        case SurfaceOutline::Form::Polyline:
+            item.kind = PaintItem::Kind::Polyline;
+            break;
+        case SurfaceOutline::Form::Box:
+            item.kind = PaintItem::Kind::Box;
+            break;
+        case SurfaceOutline::Form::Circle: {
+            item.kind = PaintItem::Kind::Ellipse;
+            const QPointF centre = item.points.value(0);
+            item.ellipse = QRectF(centre.x() - outline.radius, centre.y() - outline.radius,
+                                  2 * outline.radius, 2 * outline.radius);
+            break;
+        }
     }
     add(std::move(item), style.persistent);
 }

@@ -1,16 +1,15 @@
 #pragma once
 
-#include "core/regions/drawing_surface.h"
-#include "core/regions/tool_event.h"
-
+#include <QBrush>
 #include <QImage>
 #include <QPen>
-#include <QBrush>
 #include <QPolygon>
 #include <QWidget>
-
 #include <functional>
 #include <vector>
+
+#include "core/regions/drawing_surface.h"
+#include "core/regions/tool_event.h"
 
 // The canvas surface `PicPic`: as large as the zoomed page, moved inside the
 // viewport to scroll. Its backing image is made of the page picture at 1:1

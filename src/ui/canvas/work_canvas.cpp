@@ -1,8 +1,5 @@
 #include "ui/canvas/work_canvas.h"
 
-#include "core/geometry/rounding.h"
-#include "core/regions/region_drawing.h"
-
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -12,9 +9,11 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSignalBlocker>
-
 #include <algorithm>
 #include <optional>
+
+#include "core/geometry/rounding.h"
+#include "core/regions/region_drawing.h"
 
 namespace {
 
@@ -102,7 +101,8 @@ WorkCanvas::WorkCanvas(Work& work, ToolState& toolState, Prompter& prompter, QWi
     }
     // The menu hides before the chosen entry reports itself, so the answer is
     // read once both have happened.
-    connect(PMenu, &QMenu::aboutToHide, this, [this] { continuePicLoad(pendingMode_); }, Qt::QueuedConnection);
+    connect(
+        PMenu, &QMenu::aboutToHide, this, [this] { continuePicLoad(pendingMode_); }, Qt::QueuedConnection);
 }
 
 void WorkCanvas::setZoom(float zoom) {
@@ -161,14 +161,17 @@ void WorkCanvas::SclResize() {
 
 void WorkCanvas::PanWorkCanvas(MouseAction action, int button, int, double x, double y) {
     switch (action) {
-    case MouseAction::Down: panAnchor_ = QPoint(-roundHalfEven(x), -roundHalfEven(y)); break;
-    case MouseAction::Move:
-        if (button == ButtonNone) return;
-        PicPic->move(panTo(PicPic->x() + panAnchor_.x() + x, PicPic->width(), PicMain->width()),
-                     panTo(PicPic->y() + panAnchor_.y() + y, PicPic->height(), PicMain->height()));
-        PicPic->erase();
-        break;
-    case MouseAction::Up: break;
+        case MouseAction::Down:
+            panAnchor_ = QPoint(-roundHalfEven(x), -roundHalfEven(y));
+            break;
+        case MouseAction::Move:
+            if (button == ButtonNone) return;
+            PicPic->move(panTo(PicPic->x() + panAnchor_.x() + x, PicPic->width(), PicMain->width()),
+                         panTo(PicPic->y() + panAnchor_.y() + y, PicPic->height(), PicMain->height()));
+            PicPic->erase();
+            break;
+        case MouseAction::Up:
+            break;
     }
 }
 
@@ -187,7 +190,8 @@ void WorkCanvas::loadPage(const QString& path, bool asNewPage, bool reportFailur
     // read leaves the working page as it was.
     const PageImageRead read = cache_.decoded(path);
     if (!read.ok()) {
-        if (reportFailure) prompter_.message(LoadFailedMessage, Prompter::Buttons::Ok, Prompter::Icon::None, read.error);
+        if (reportFailure)
+            prompter_.message(LoadFailedMessage, Prompter::Buttons::Ok, Prompter::Icon::None, read.error);
         return;
     }
     WorkingPage& page = work_.workingPage;
@@ -266,29 +270,36 @@ void WorkCanvas::EncloseWholeImage() {
     emit directionsChanged();
 }
 
-void WorkCanvas::clearPagePicture() { PicPic->setPagePicture(QImage()); }
+void WorkCanvas::clearPagePicture() {
+    PicPic->setPagePicture(QImage());
+}
 
-void WorkCanvas::clearPersistent() { PicPic->clearPersistent(); }
+void WorkCanvas::clearPersistent() {
+    PicPic->clearPersistent();
+}
 
-void WorkCanvas::resizeEvent(QResizeEvent*) { Form_Resize(); }
+void WorkCanvas::resizeEvent(QResizeEvent*) {
+    Form_Resize();
+}
 
 bool WorkCanvas::eventFilter(QObject* watched, QEvent* event) {
     if (watched != PicMain && watched != PicPic) return QWidget::eventFilter(watched, event);
     switch (event->type()) {
-    case QEvent::DragEnter:
-    case QEvent::DragMove: {
-        auto* drag = static_cast<QDragMoveEvent*>(event);
-        if (drag->mimeData()->hasUrls()) drag->acceptProposedAction();
-        return true;
-    }
-    case QEvent::Drop: {
-        auto* drop = static_cast<QDropEvent*>(event);
-        QStringList paths;
-        for (const QUrl& url : drop->mimeData()->urls()) paths << url.toLocalFile();
-        drop->acceptProposedAction();
-        dropFiles(paths);
-        return true;
-    }
-    default: return QWidget::eventFilter(watched, event);
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (drag->mimeData()->hasUrls()) drag->acceptProposedAction();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            QStringList paths;
+            for (const QUrl& url : drop->mimeData()->urls()) paths << url.toLocalFile();
+            drop->acceptProposedAction();
+            dropFiles(paths);
+            return true;
+        }
+        default:
+            return QWidget::eventFilter(watched, event);
     }
 }

@@ -1,14 +1,14 @@
 #pragma once
 
+#include <QPoint>
+#include <QWidget>
+
 #include "core/formats/page_image_cache.h"
 #include "core/model/work.h"
 #include "core/prompter.h"
 #include "core/regions/region_input.h"
 #include "core/regions/tool_state.h"
 #include "ui/canvas/canvas_surface.h"
-
-#include <QPoint>
-#include <QWidget>
 
 class QMenu;
 class QScrollBar;

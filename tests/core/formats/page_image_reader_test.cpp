@@ -1,12 +1,13 @@
-#include "core/formats/page_image_cache.h"
 #include "core/formats/page_image_reader.h"
-#include "support/jpeg_files.h"
-#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
 
 #include <QFile>
 #include <QImageReader>
 
-#include <gtest/gtest.h>
+#include "core/formats/page_image_cache.h"
+#include "support/jpeg_files.h"
+#include "support/temp_dir.h"
 
 namespace {
 

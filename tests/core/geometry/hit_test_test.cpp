@@ -1,8 +1,8 @@
 #include "core/geometry/hit_test.h"
 
-#include "core/geometry/outline.h"
-
 #include <gtest/gtest.h>
+
+#include "core/geometry/outline.h"
 
 namespace {
 
@@ -35,9 +35,9 @@ TEST(HitTest, EdgeEllipseWithSlackTwo) {
         std::optional<EdgeHit> expected;
     };
     const Case cases[] = {
-        {{50, 10}, EdgeHit{0, 1}},   // top edge, inside the ellipse (|pa| + |pb| = 101.98)
-        {{50, 11}, std::nullopt},    // 102.39: just outside
-        {{101, 0}, EdgeHit{0, 1}},   // beyond the end point by slack / 2
+        {{50, 10}, EdgeHit{0, 1}},  // top edge, inside the ellipse (|pa| + |pb| = 101.98)
+        {{50, 11}, std::nullopt},   // 102.39: just outside
+        {{101, 0}, EdgeHit{0, 1}},  // beyond the end point by slack / 2
         {{102, 0}, std::nullopt},
         {{0, 1}, EdgeHit{4, 0}},     // the zero-length closing edge holds within slack / 2 of point 0
         {{100, 50}, EdgeHit{1, 2}},  // right edge

@@ -1,8 +1,8 @@
 #include "core/geometry/inside_test.h"
 
-#include "core/geometry/outline.h"
-
 #include <gtest/gtest.h>
+
+#include "core/geometry/outline.h"
 
 TEST(InsideTest, GridOfAHundredPixels) {
     struct Case {
@@ -39,7 +39,8 @@ TEST(InsideTest, WindingRuleFillsOverlaps) {
     const std::vector<Point> star{{50, 0}, {79, 90}, {2, 35}, {98, 35}, {21, 90}};
     EXPECT_TRUE(PointInPolygon(star, 50, 50, 1));
     // A square traced twice in opposite directions cancels out.
-    const std::vector<Point> cancelled{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {0, 10}, {10, 10}, {10, 0}};
+    const std::vector<Point> cancelled{{0, 0}, {10, 0}, {10, 10}, {0, 10},
+                                       {0, 0}, {0, 10}, {10, 10}, {10, 0}};
     EXPECT_FALSE(PointInPolygon(cancelled, 5, 5, 1));
 }
 

@@ -28,4 +28,6 @@ TEST(Outline, PointOnCircleWorksFromTheSinglePrecisionAngle) {
     EXPECT_EQ(PointOnCircle({10, 10}, 0, 123.0f), (Point{10, 10}));
 }
 
-TEST(Outline, ZeroSegmentsGiveNoPoints) { EXPECT_TRUE(CircleToPolygon({0, 0}, 5, 0).empty()); }
+TEST(Outline, ZeroSegmentsGiveNoPoints) {
+    EXPECT_TRUE(CircleToPolygon({0, 0}, 5, 0).empty());
+}

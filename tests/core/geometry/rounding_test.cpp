@@ -9,7 +9,7 @@ TEST(Rounding, HalvesGoToTheEvenNeighbour) {
         double value;
         std::int32_t expected;
     };
-    const Case cases[] = {{0.5, 0},   {1.5, 2},   {2.5, 2},    {50.5, 50}, {25.5, 26},  {-0.5, 0},
+    const Case cases[] = {{0.5, 0},   {1.5, 2},   {2.5, 2},    {50.5, 50},  {25.5, 26}, {-0.5, 0},
                           {-1.5, -2}, {-2.5, -2}, {2.4999, 2}, {2.5001, 3}, {-2.6, -3}, {7.0, 7}};
     for (const Case& c : cases) EXPECT_EQ(roundHalfEven(c.value), c.expected) << c.value;
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "core/model/work.h"
-#include "core/regions/region_input.h"
-#include "support/recording_surface.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "core/model/work.h"
+#include "core/regions/region_input.h"
+#include "support/recording_surface.h"
 
 // Shorthands for the events of the tables: press, move and release with a
 // button code (left 1, right 2, none 0) and a modifier mask.

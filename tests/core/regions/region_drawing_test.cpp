@@ -1,10 +1,10 @@
 #include "core/regions/region_drawing.h"
 
+#include <gtest/gtest.h>
+
 #include "core/geometry/outline.h"
 #include "core/model/work.h"
 #include "support/recording_surface.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -4,9 +4,7 @@ namespace {
 
 class BannerRecorder : public BannerTarget {
 public:
-    void setBannerPicture(const QImage& picture) override {
-        pictures.push_back(picture);
-    }
+    void setBannerPicture(const QImage& picture) override { pictures.push_back(picture); }
     std::vector<QImage> pictures;
 };
 
@@ -66,7 +64,8 @@ TEST_F(RegionInputTest, MoveToolDragsTheJustCommittedRectangle) {
     ASSERT_EQ(directionCount(), 4);
     EXPECT_EQ(*work.workingPage.directions[2].points,
               (std::vector<Point>{{0, 0}, {200, 0}, {200, 200}, {0, 200}, {0, 0}}));
-    EXPECT_EQ(*lastDirection().points, (std::vector<Point>{{30, 10}, {230, 10}, {230, 210}, {30, 210}, {30, 10}}));
+    EXPECT_EQ(*lastDirection().points,
+              (std::vector<Point>{{30, 10}, {230, 10}, {230, 210}, {30, 210}, {30, 10}}));
 }
 
 TEST_F(RegionInputTest, MoveToolPicksVertexThenEdgeThenWholeRegionAndEachReleaseAppends) {
@@ -74,7 +73,8 @@ TEST_F(RegionInputTest, MoveToolPicksVertexThenEdgeThenWholeRegionAndEachRelease
     run({{20, D(200, 200)}, {20, M(220, 220, ButtonLeft)}, {20, U(220, 220)}});  // vertex 2
     EXPECT_EQ(*lastDirection().points, (std::vector<Point>{{0, 0}, {200, 0}, {220, 220}, {0, 200}, {0, 0}}));
     run({{20, D(100, 1)}, {20, M(100, -9, ButtonLeft)}, {20, U(100, -9)}});  // the top edge
-    EXPECT_EQ(*lastDirection().points, (std::vector<Point>{{0, -10}, {200, -10}, {220, 220}, {0, 200}, {0, -10}}));
+    EXPECT_EQ(*lastDirection().points,
+              (std::vector<Point>{{0, -10}, {200, -10}, {220, 220}, {0, 200}, {0, -10}}));
     run({{20, D(60, 60)}, {20, M(65, 70, ButtonLeft)}, {20, U(65, 70)}});  // the whole region
     EXPECT_EQ(*lastDirection().points, (std::vector<Point>{{5, 0}, {205, 0}, {225, 230}, {5, 210}, {5, 0}}));
     EXPECT_EQ(directionCount(), 6);
@@ -100,8 +100,15 @@ TEST_F(RegionInputTest, ARightClickBeforeAnyDragMovesNothing) {
 
 TEST_F(RegionInputTest, StaleDragStateOfAnEarlierRegionIsIgnored) {
     // An eight-point polygon, its last vertex dragged, then a region move.
-    run({{0, D(0, 0)}, {0, D(100, 0)}, {0, D(200, 0)}, {0, D(300, 0)}, {0, D(300, 300)}, {0, D(200, 300)},
-         {0, D(100, 300)}, {0, D(0, 300)}, {0, D(0, 0, ButtonRight)}});
+    run({{0, D(0, 0)},
+         {0, D(100, 0)},
+         {0, D(200, 0)},
+         {0, D(300, 0)},
+         {0, D(300, 300)},
+         {0, D(200, 300)},
+         {0, D(100, 300)},
+         {0, D(0, 300)},
+         {0, D(0, 0, ButtonRight)}});
     run({{20, D(0, 300)}, {20, M(0, 310, ButtonLeft)}, {20, U(0, 310)}});
     run({{20, D(150, 100)}, {20, M(160, 100, ButtonLeft)}, {20, U(160, 100)}});
     // A new, smaller region; a right click with the move tool finds no drag to undo.
@@ -192,7 +199,8 @@ TEST_F(RegionInputTest, FinishRegionWithAnEmptyCopyCommitsNothing) {
 }
 
 TEST_F(RegionInputTest, CommitAppendsAfterTheEntriesInUse) {
-    work.workingPage.directions.push_back(Direction::timing(KindStopTime, 5));  // stale storage past the count
+    work.workingPage.directions.push_back(
+        Direction::timing(KindStopTime, 5));  // stale storage past the count
     run(rectangle(0, 0, 10, 10));
     ASSERT_EQ(work.workingPage.directions.size(), 3u);
     EXPECT_EQ(directionCount(), 3);

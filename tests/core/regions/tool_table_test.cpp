@@ -1,11 +1,11 @@
 // Every row of the region tools' event tables, sent through the engine: the
 // steps before set the state the row's condition needs, then the row's event
 // is sent and its result, drawing, points and commits are checked.
-#include "engine_fixture.h"
-
 #include <functional>
 #include <optional>
 #include <string>
+
+#include "engine_fixture.h"
 
 namespace {
 
@@ -51,6 +51,8 @@ std::function<void(const Work&, EditRegion&)> committedCircle(Point first) {
     };
 }
 
+// One row per table row, kept one event per line for reading against the tables.
+// clang-format off
 const std::vector<Row> rows{
     // PolygonTool.
     {"Polygon_LeftPressLaysVertex", 0, {}, D(10, 20), ToolResult::Handled, {"red polyline (10,20)"}, Points{{10, 20}}},
@@ -253,9 +255,12 @@ const std::vector<Row> rows{
      std::nullopt, 1},
     {"Insert_ReleaseWithoutInsertionDeclined", 29, rectangle(0, 0, 200, 100), U(100, 50), ToolResult::Declined, {}},
 };
+// clang-format on
 
 // Failures name the row instead of dumping its bytes.
-void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const Row& row, std::ostream* os) {
+    *os << row.name;
+}
 
 class ToolTable : public EngineTest, public ::testing::WithParamInterface<Row> {};
 
@@ -275,7 +280,8 @@ TEST_P(ToolTable, Row) {
     const QStringList drawn = surface.take();
     ASSERT_EQ(drawn.size(), row.drawn.size()) << drawn.join(" | ").toStdString();
     for (qsizetype i = 0; i < drawn.size(); ++i)
-        EXPECT_TRUE(drawn[i].startsWith(row.drawn[i])) << drawn[i].toStdString() << " vs " << row.drawn[i].toStdString();
+        EXPECT_TRUE(drawn[i].startsWith(row.drawn[i]))
+            << drawn[i].toStdString() << " vs " << row.drawn[i].toStdString();
     if (row.points) {
         EXPECT_EQ(copyPoints(), *row.points);
     }

@@ -1,11 +1,11 @@
 #include "canvas_fixture.h"
 
-#include "core/geometry/outline.h"
-
 #include <QApplication>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QUrl>
+
+#include "core/geometry/outline.h"
 
 CanvasTest::CanvasTest() {
     canvas.resize(512, 412);
@@ -44,4 +44,6 @@ void CanvasTest::pageWithRegion(const QString& image) {
     canvas.RedrawWorkCanvas();
 }
 
-QRgb CanvasTest::surfacePixel(QPoint at) { return canvas.surface().grab(QRect(at, QSize(1, 1))).toImage().pixel(0, 0); }
+QRgb CanvasTest::surfacePixel(QPoint at) {
+    return canvas.surface().grab(QRect(at, QSize(1, 1))).toImage().pixel(0, 0);
+}

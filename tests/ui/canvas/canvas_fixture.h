@@ -1,15 +1,15 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <QEvent>
+
 #include "core/model/work.h"
 #include "core/regions/tool_state.h"
 #include "support/jpeg_files.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
 #include "ui/canvas/work_canvas.h"
-
-#include <QEvent>
-
-#include <gtest/gtest.h>
 
 // A shown canvas of 512 x 412 (a 500 x 400 viewport) over a fresh work.
 class CanvasTest : public ::testing::Test {
@@ -23,7 +23,9 @@ protected:
     // A mouse event on the surface at a surface position.
     void mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,
                Qt::KeyboardModifiers modifiers = {});
-    void press(QPoint at, Qt::MouseButton button = Qt::LeftButton) { mouse(QEvent::MouseButtonPress, at, button, button); }
+    void press(QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+        mouse(QEvent::MouseButtonPress, at, button, button);
+    }
     void moveHeld(QPoint at, Qt::MouseButtons held) { mouse(QEvent::MouseMove, at, Qt::NoButton, held); }
     void release(QPoint at, Qt::MouseButton button = Qt::LeftButton) {
         mouse(QEvent::MouseButtonRelease, at, button, Qt::NoButton);

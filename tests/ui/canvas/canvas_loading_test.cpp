@@ -1,9 +1,9 @@
-#include "canvas_fixture.h"
-
 #include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QSignalSpy>
+
+#include "canvas_fixture.h"
 
 namespace {
 
@@ -163,7 +163,9 @@ struct BadFile {
     std::function<QByteArray(const QByteArray& goodJpeg)> bytes;
 };
 
-void PrintTo(const BadFile& file, std::ostream* os) { *os << file.name; }
+void PrintTo(const BadFile& file, std::ostream* os) {
+    *os << file.name;
+}
 
 class BadInput : public CanvasTest, public ::testing::WithParamInterface<BadFile> {
 protected:
@@ -209,11 +211,12 @@ TEST_P(BadInput, DroppedOnAnEmptyPage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadInput,
-    ::testing::Values(BadFile{"NotAJpeg", [](const QByteArray&) { return QByteArray("GIF? no, plain text\r\n"); }},
-                      BadFile{"EmptyFile", [](const QByteArray&) { return QByteArray(); }},
-                      BadFile{"TruncatedJpeg", [](const QByteArray& good) { return good.left(good.size() * 2 / 3); }},
-                      BadFile{"HeaderClaims60000x60000",
-                              [](const QByteArray& good) { return withFrameSize(good, 60000, 60000); }}),
+    ::testing::Values(
+        BadFile{"NotAJpeg", [](const QByteArray&) { return QByteArray("GIF? no, plain text\r\n"); }},
+        BadFile{"EmptyFile", [](const QByteArray&) { return QByteArray(); }},
+        BadFile{"TruncatedJpeg", [](const QByteArray& good) { return good.left(good.size() * 2 / 3); }},
+        BadFile{"HeaderClaims60000x60000",
+                [](const QByteArray& good) { return withFrameSize(good, 60000, 60000); }}),
     [](const ::testing::TestParamInfo<BadFile>& info) { return info.param.name; });
 
 TEST_F(CanvasLoading, ShowPageImageOfAMissingFileSaysSo) {
@@ -221,7 +224,8 @@ TEST_F(CanvasLoading, ShowPageImageOfAMissingFileSaysSo) {
     work.workingPage.imagePath = dir.file("missing.jpg");
     canvas.showPageImage();
     ASSERT_EQ(prompter.messages.size(), 1u);
-    EXPECT_EQ(prompter.messages[0].text, QStringLiteral("ファイルが存在しません\r\r") + dir.file("missing.jpg"));
+    EXPECT_EQ(prompter.messages[0].text,
+              QStringLiteral("ファイルが存在しません\r\r") + dir.file("missing.jpg"));
     EXPECT_EQ(prompter.messages[0].icon, Prompter::Icon::Information);
     EXPECT_TRUE(canvas.surface().pagePicture().isNull());
     EXPECT_EQ(work.workingPage.imagePath, dir.file("missing.jpg"));

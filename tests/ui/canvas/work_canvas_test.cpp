@@ -1,16 +1,21 @@
-#include "canvas_fixture.h"
-
-#include "core/geometry/outline.h"
-
 #include <QFile>
 #include <QScrollBar>
 #include <QSignalSpy>
 
+#include "canvas_fixture.h"
+#include "core/geometry/outline.h"
+
 namespace {
 
-bool isBlue(QRgb c) { return qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60; }
-bool isRed(QRgb c) { return qRed(c) > 200 && qBlue(c) < 60 && qGreen(c) < 60; }
-bool isWhite(QRgb c) { return qRed(c) > 240 && qGreen(c) > 240 && qBlue(c) > 240; }
+bool isBlue(QRgb c) {
+    return qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60;
+}
+bool isRed(QRgb c) {
+    return qRed(c) > 200 && qBlue(c) < 60 && qGreen(c) < 60;
+}
+bool isWhite(QRgb c) {
+    return qRed(c) > 240 && qGreen(c) > 240 && qBlue(c) > 240;
+}
 
 using WorkCanvasTest = CanvasTest;
 
@@ -130,7 +135,7 @@ TEST_F(WorkCanvasTest, FreehandOutlineShowsEverySegmentWhileDrawn) {
     EXPECT_TRUE(isRed(surfacePixel({100, 55})));
     EXPECT_TRUE(isRed(surfacePixel({55, 100})));
     EXPECT_TRUE(isWhite(surfacePixel({10, 55})));  // still open
-    press({0, 0}, Qt::RightButton);  // closes and commits
+    press({0, 0}, Qt::RightButton);                // closes and commits
     EXPECT_TRUE(isBlue(surfacePixel({10, 55})));
     EXPECT_EQ(work.workingPage.directions.back().pointCount, 5);
 }

@@ -20,7 +20,8 @@ void FixedRectTool::place(ToolContext& c, const ToolEvent& e, bool press) {
         fixedHalfWidth = 120;
         fixedHalfHeight = 100;
     }
-    setPoints(c.copy(), {{e.x - fixedHalfWidth, e.y - fixedHalfHeight}, {e.x + fixedHalfWidth, e.y + fixedHalfHeight}});
+    setPoints(c.copy(),
+              {{e.x - fixedHalfWidth, e.y - fixedHalfHeight}, {e.x + fixedHalfWidth, e.y + fixedHalfHeight}});
 }
 
 ToolResult FixedRectTool::handle(const ToolEvent& e, ToolContext& c) {
@@ -30,34 +31,35 @@ ToolResult FixedRectTool::handle(const ToolEvent& e, ToolContext& c) {
     Direction& copy = c.copy();
     const bool hasRect = copy.pointCount != 0;
     switch (e.action) {
-    case MouseAction::Down:
-        if (e.button == ButtonLeft) {
-            if (hasRect && region.finished != -1) {
-                c.redOutline();
-                setPoints(copy, c.RegionOutline());
-                region.shape = ShapeClosed;
-                c.commit();
-            } else {
-                place(c, e, true);
-                c.erase();
-                c.redOutline();
+        case MouseAction::Down:
+            if (e.button == ButtonLeft) {
+                if (hasRect && region.finished != -1) {
+                    c.redOutline();
+                    setPoints(copy, c.RegionOutline());
+                    region.shape = ShapeClosed;
+                    c.commit();
+                } else {
+                    place(c, e, true);
+                    c.erase();
+                    c.redOutline();
+                }
+                return ToolResult::Handled;
+            }
+            if (e.button == ButtonRight) {
+                if (!hasRect) return ToolResult::Declined;
+                copy.pointCount = 0;
+                return ToolResult::Handled;
             }
             return ToolResult::Handled;
-        }
-        if (e.button == ButtonRight) {
-            if (!hasRect) return ToolResult::Declined;
-            copy.pointCount = 0;
+        case MouseAction::Move:
+            if (e.button != ButtonNone) return ToolResult::Declined;
+            place(c, e, false);
+            c.erase();
+            region.finished = 0;
+            c.redOutline();
             return ToolResult::Handled;
-        }
-        return ToolResult::Handled;
-    case MouseAction::Move:
-        if (e.button != ButtonNone) return ToolResult::Declined;
-        place(c, e, false);
-        c.erase();
-        region.finished = 0;
-        c.redOutline();
-        return ToolResult::Handled;
-    case MouseAction::Up: return ToolResult::Handled;
+        case MouseAction::Up:
+            return ToolResult::Handled;
     }
     return ToolResult::Handled;
 }

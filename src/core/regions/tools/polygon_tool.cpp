@@ -18,23 +18,24 @@ ToolResult PolygonTool::handle(const ToolEvent& e, ToolContext& c) {
     region.shape = ShapeClosed;
     Direction& copy = c.copy();
     switch (e.action) {
-    case MouseAction::Down:
-        if (e.button == ButtonLeft) {
-            layVertex(c, {e.x, e.y});
+        case MouseAction::Down:
+            if (e.button == ButtonLeft) {
+                layVertex(c, {e.x, e.y});
+                return ToolResult::Handled;
+            }
+            if (e.button == ButtonRight && region.finished == 0 && copy.pointCount >= 3) {
+                appendPoint(copy, copy.points->front());
+                c.redOutline();
+                c.commit();
+                return ToolResult::Handled;
+            }
+            return ToolResult::Declined;
+        case MouseAction::Move:
+            if (e.button != ButtonLeft) return ToolResult::Declined;
+            if (region.finished == 0) layVertex(c, {e.x, e.y});
             return ToolResult::Handled;
-        }
-        if (e.button == ButtonRight && region.finished == 0 && copy.pointCount >= 3) {
-            appendPoint(copy, copy.points->front());
-            c.redOutline();
-            c.commit();
-            return ToolResult::Handled;
-        }
-        return ToolResult::Declined;
-    case MouseAction::Move:
-        if (e.button != ButtonLeft) return ToolResult::Declined;
-        if (region.finished == 0) layVertex(c, {e.x, e.y});
-        return ToolResult::Handled;
-    case MouseAction::Up: return ToolResult::Declined;
+        case MouseAction::Up:
+            return ToolResult::Declined;
     }
     return ToolResult::Handled;
 }

@@ -18,37 +18,37 @@ ToolResult RectDragTool::handle(const ToolEvent& e, ToolContext& c) {
     Direction& copy = c.copy();
     const bool hasRect = copy.pointCount != 0;
     switch (e.action) {
-    case MouseAction::Down:
-        if (e.button == ButtonLeft) {
-            if (hasRect && region.finished != -1) {
-                c.redOutline();
-            } else {
-                setPoints(copy, {{e.x, e.y}, {e.x, e.y}});
-                c.erase();
+        case MouseAction::Down:
+            if (e.button == ButtonLeft) {
+                if (hasRect && region.finished != -1) {
+                    c.redOutline();
+                } else {
+                    setPoints(copy, {{e.x, e.y}, {e.x, e.y}});
+                    c.erase();
+                }
+                return ToolResult::Handled;
+            }
+            if (e.button == ButtonRight) {
+                if (!hasRect) return ToolResult::Declined;
+                copy.pointCount = 0;
+                return ToolResult::Handled;
             }
             return ToolResult::Handled;
-        }
-        if (e.button == ButtonRight) {
-            if (!hasRect) return ToolResult::Declined;
-            copy.pointCount = 0;
+        case MouseAction::Move:
+            if (e.button != ButtonLeft || !hasRect) return ToolResult::Declined;
+            setSecondCorner(copy, {e.x, e.y});
+            c.erase();
+            c.redOutline();
             return ToolResult::Handled;
-        }
-        return ToolResult::Handled;
-    case MouseAction::Move:
-        if (e.button != ButtonLeft || !hasRect) return ToolResult::Declined;
-        setSecondCorner(copy, {e.x, e.y});
-        c.erase();
-        c.redOutline();
-        return ToolResult::Handled;
-    case MouseAction::Up:
-        if (e.button != ButtonLeft || !hasRect) return ToolResult::Declined;
-        setSecondCorner(copy, {e.x, e.y});
-        c.erase();
-        setPoints(copy, c.RegionOutline());
-        region.shape = ShapeClosed;
-        c.redOutline();
-        c.commit();
-        return ToolResult::Handled;
+        case MouseAction::Up:
+            if (e.button != ButtonLeft || !hasRect) return ToolResult::Declined;
+            setSecondCorner(copy, {e.x, e.y});
+            c.erase();
+            setPoints(copy, c.RegionOutline());
+            region.shape = ShapeClosed;
+            c.redOutline();
+            c.commit();
+            return ToolResult::Handled;
     }
     return ToolResult::Handled;
 }

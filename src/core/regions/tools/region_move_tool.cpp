@@ -28,47 +28,47 @@ ToolResult RegionMoveTool::handle(const ToolEvent& e, ToolContext& c) {
     };
     const bool inside = PointInPolygon(points, e.x, e.y, InsideScale);
     switch (e.action) {
-    case MouseAction::Down:
-        if (e.button == ButtonRight) return ToolResult::Declined;
-        if (e.button != ButtonLeft) return ToolResult::Handled;
-        if (!inside) {
+        case MouseAction::Down:
+            if (e.button == ButtonRight) return ToolResult::Declined;
+            if (e.button != ButtonLeft) return ToolResult::Handled;
+            if (!inside) {
+                moveState = -1;
+                return ToolResult::Declined;
+            }
+            c.erase();
+            ++region.current;
+            region.copies.resize(static_cast<std::size_t>(region.current) + 1);
+            region.copies[static_cast<std::size_t>(region.current)] = previous();
+            grab = {e.x, e.y};
+            moveState = 0;
+            c.hatchedOutline();
+            return ToolResult::Handled;
+        case MouseAction::Move:
+            if (e.button == ButtonLeft) {
+                if (moveState != 0) return ToolResult::Declined;
+                c.copy() = movedBy(previous(), e.x - grab.x, e.y - grab.y);
+                c.erase();
+                c.hatchedOutline();
+                return ToolResult::Handled;
+            }
+            if (e.button != ButtonNone) return ToolResult::Declined;
             moveState = -1;
-            return ToolResult::Declined;
-        }
-        c.erase();
-        ++region.current;
-        region.copies.resize(static_cast<std::size_t>(region.current) + 1);
-        region.copies[static_cast<std::size_t>(region.current)] = previous();
-        grab = {e.x, e.y};
-        moveState = 0;
-        c.hatchedOutline();
-        return ToolResult::Handled;
-    case MouseAction::Move:
-        if (e.button == ButtonLeft) {
-            if (moveState != 0) return ToolResult::Declined;
-            c.copy() = movedBy(previous(), e.x - grab.x, e.y - grab.y);
+            if (!inside) return ToolResult::Declined;
             c.erase();
             c.hatchedOutline();
             return ToolResult::Handled;
-        }
-        if (e.button != ButtonNone) return ToolResult::Declined;
-        moveState = -1;
-        if (!inside) return ToolResult::Declined;
-        c.erase();
-        c.hatchedOutline();
-        return ToolResult::Handled;
-    case MouseAction::Up:
-        if (moveState != 0) return ToolResult::Declined;
-        if (e.button == ButtonLeft) {
-            c.commit();
+        case MouseAction::Up:
+            if (moveState != 0) return ToolResult::Declined;
+            if (e.button == ButtonLeft) {
+                c.commit();
+                return ToolResult::Handled;
+            }
+            c.copy() = previous();
+            --region.current;
+            c.erase();
+            c.redOutline();
+            moveState = -1;
             return ToolResult::Handled;
-        }
-        c.copy() = previous();
-        --region.current;
-        c.erase();
-        c.redOutline();
-        moveState = -1;
-        return ToolResult::Handled;
     }
     return ToolResult::Handled;
 }

@@ -1,13 +1,12 @@
 #pragma once
 
+#include <QString>
+#include <vector>
+
 #include "core/geometry/hit_test.h"
 #include "core/regions/drawing_surface.h"
 #include "core/regions/edit_region.h"
 #include "core/regions/tool_event.h"
-
-#include <QString>
-
-#include <vector>
 
 class RegionInput;
 
