@@ -11,7 +11,11 @@
 bool CFormLayout::readFile() {
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly)) return false;
-    const QStringList fields = readDelimitedFields(cp932::decodeFile(file.readAll()));
+    return readBytes(file.readAll());
+}
+
+bool CFormLayout::readBytes(const QByteArray& bytes) {
+    const QStringList fields = readDelimitedFields(cp932::decodeFile(bytes));
     for (qsizetype i = 0; i < fields.size(); i += 3) {
         if (i + 2 >= fields.size()) return false;
         const std::optional<int> left = delimitedInteger(fields[i + 1]);

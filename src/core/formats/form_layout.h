@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -37,6 +38,8 @@ public:
     // line that is not a name and two numbers; what was read before stays.
     // A name that is already stored is skipped and reading goes on.
     [[nodiscard]] bool readFile();
+    // The same, over the file's bytes.
+    [[nodiscard]] bool readBytes(const QByteArray& bytes);
     // Writes the store to the file, replacing it.
     [[nodiscard]] bool writeFile() const;
     // 1-based position of `name` in the store, 0 when absent. Names compare
