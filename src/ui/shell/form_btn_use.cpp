@@ -30,7 +30,9 @@ int FormBtnUse::PicBtnSet(QImage& PictTmp, const QString& BMode, const QString& 
     QFile file(definition);
     if (file.open(QIODevice::ReadOnly)) {
         const std::optional<ButtonSet> set = readButtonSet(file.readAll());
-        const QImage picture = set ? QImage(QDir(folder).filePath(set->spriteFile)) : QImage();
+        // Files made on Windows name the picture with backslashes.
+        const QString sprite = set ? QString(set->spriteFile).replace(u'\\', u'/') : QString();
+        const QImage picture = set ? QImage(QDir(folder).filePath(sprite)) : QImage();
         if (set && !picture.isNull()) {
             PictTmp = picture;
             buttons_ = set->buttons;

@@ -2,6 +2,7 @@
 
 #include "core/formats/cp932.h"
 
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QTest>
@@ -10,11 +11,11 @@ namespace {
 
 using ToolPaletteWindow = ShellFixture;
 
-// A definition with an independent button, a disabled button and two grouped
+// A definition (naming its picture the Windows way) with an independent button, a disabled button and two grouped
 // buttons, over a sprite whose faces are plain colours: up red, down green,
 // disabled blue.
 QByteArray testDefinition() {
-    return "test set\r\n\r\n\r\n\r\n\r\nfaces.bmp\r\n4\r\n"
+    return "test set\r\n\r\n\r\n\r\n\r\nart\\faces.bmp\r\n4\r\n"
            "\"a\",\"丸\",0,1,20,20,10,10,0,0,20,0,40,0\r\n"
            "\"b\",\"四角\",0,1,20,20,40,10,0,0,20,0,40,0\r\n"
            "\"c\",\"独立\",0,0,20,20,70,10,0,0,20,0,40,0\r\n"
@@ -28,7 +29,8 @@ void writeTestSet(const TempDir& dir) {
         for (int y = 0; y < 20; ++y) sprite.setPixel(x, y, qRgb(0, 255, 0));
     for (int x = 40; x < 60; ++x)
         for (int y = 0; y < 20; ++y) sprite.setPixel(x, y, qRgb(0, 0, 255));
-    sprite.save(dir.file("BtnUse/faces.bmp"), "BMP");
+    QDir().mkpath(dir.file("BtnUse/art"));
+    sprite.save(dir.file("BtnUse/art/faces.bmp"), "BMP");
     dir.write("BtnUse/tool.TXT", *cp932::encode(QString::fromUtf8(testDefinition())));
 }
 
