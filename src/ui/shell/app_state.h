@@ -16,6 +16,8 @@ struct AppState {
     CFormLayout layout;
     Work work;
     ToolState tools;
+    // Where the working folder is made; empty = the system's temporary folder.
+    QString tempRoot;
 };
 
 // The first steps of start-up: the settings object pointed at "Tavrel.ini"

@@ -137,7 +137,7 @@ bool Shell::confirmClose() {
         switch (prompter_.message(QStringLiteral("終了します、保存しますか？"), Prompter::Buttons::YesNoCancel,
                                   Prompter::Icon::Question)) {
         case Prompter::Answer::Yes:
-            if (!saveProject(false)) return false;
+            if (!saveBeforeClosing()) return false;
             break;
         case Prompter::Answer::No:
             break;

@@ -70,6 +70,7 @@ private:
     void frameLoad();
     void restoreLayouts();
     bool confirmClose();
+    bool saveBeforeClosing();
     void writeExitBackupAndLayout();
     void unloadPass();
 

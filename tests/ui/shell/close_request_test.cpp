@@ -1,5 +1,6 @@
 #include "ui/shell/shell_fixture.h"
 
+#include "core/project/project_files.h"
 #include "ui/shell/mdi_form1.h"
 
 #include <QTest>
@@ -74,6 +75,119 @@ TEST_F(CloseRequest, PanelCloseByTheUserAsksTheFrameToClose) {
     EXPECT_TRUE(panel()->isVisible());
     EXPECT_TRUE(QFile::exists(layoutFile()));
     EXPECT_EQ(prompter.messageTexts(), QStringList({"終了します。"}));
+}
+
+}  // namespace
+
+namespace {
+
+using SavingOnClose = ShellFixture;
+
+bool closesWithin(Shell& shell) {
+    return QTest::qWaitFor([&] { return !shell.frame()->isVisible(); }, 5000);
+}
+
+TEST_F(SavingOnClose, NoWritesTheExitBackupAndTheLayoutThenCloses) {
+    start();
+    storePagesWithImages(2);
+    prompter.answers = {Prompter::Answer::No};
+    shell->frame()->close();
+    ASSERT_TRUE(closesWithin(*shell));
+    EXPECT_EQ(prompter.fileDialogs, 0);
+    const QByteArray backup = readAll(dir.file("QXInf.dat"));
+    ASSERT_FALSE(backup.isEmpty());
+    EXPECT_TRUE(backup.startsWith(" 3 \r\nQXInf.dat\r\n_C_001.jpg\r\n_C_002.jpg\r\n"));
+    // The backup's data entry carries no signature, so Open refuses it.
+    Work reopened;
+    EXPECT_FALSE(openProject(reopened, prompter, dir.file("QXInf.dat"), {state->program, state->tempRoot}));
+    EXPECT_EQ(prompter.messageTexts().back(), "このファイルは読込めません");
+    EXPECT_TRUE(readAll(layoutFile()).startsWith("\"MDIForm1\","));
+    EXPECT_TRUE(state->work.projectPath.isEmpty());
+}
+
+TEST_F(SavingOnClose, YesWithTheSaveDialogCancelledKeepsRunningAndWritesNothing) {
+    start();
+    storePagesWithImages(1);
+    state->work.projectPath = dir.file("earlier.dat");
+    prompter.answers = {Prompter::Answer::Yes};
+    EXPECT_FALSE(shell->frame()->close());
+    EXPECT_EQ(prompter.fileDialogs, 1);
+    EXPECT_TRUE(shell->frame()->isVisible());
+    EXPECT_FALSE(shell->unloading());
+    EXPECT_FALSE(QFile::exists(dir.file("QXInf.dat")));
+    EXPECT_FALSE(QFile::exists(layoutFile()));
+    EXPECT_EQ(state->work.projectPath, dir.file("earlier.dat"));
+}
+
+TEST_F(SavingOnClose, YesSavesThenWritesTheBackupAndCloses) {
+    start();
+    storePagesWithImages(2);
+    state->work.projectPath = dir.file("earlier.dat");  // the dialog is shown all the same
+    prompter.answers = {Prompter::Answer::Yes};
+    prompter.fileNames = {dir.file("work.dat")};
+    shell->frame()->close();
+    ASSERT_TRUE(closesWithin(*shell));
+    EXPECT_EQ(prompter.fileDialogs, 1);
+    EXPECT_EQ(state->work.projectPath, dir.file("work.dat"));
+    EXPECT_FALSE(readAll(dir.file("work.dat")).isEmpty());
+    EXPECT_FALSE(readAll(dir.file("QXInf.dat")).isEmpty());
+}
+
+TEST_F(SavingOnClose, YesWhoseSaveFailsKeepsTheProgramRunning) {
+    start();
+    storePagesWithImages(2);
+    QFile::remove(dir.file("img/p2.jpg"));
+    prompter.answers = {Prompter::Answer::Yes};
+    prompter.fileNames = {dir.file("work.dat")};
+    EXPECT_FALSE(shell->frame()->close());
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    EXPECT_TRUE(prompter.messages[1].text.contains(dir.file("img/p2.jpg")));
+    EXPECT_TRUE(shell->frame()->isVisible());
+    EXPECT_FALSE(shell->unloading());
+    EXPECT_FALSE(QFile::exists(dir.file("work.dat")));
+    EXPECT_FALSE(QFile::exists(dir.file("QXInf.dat")));
+    EXPECT_TRUE(state->work.projectPath.isEmpty());
+}
+
+using ProjectCommands = ShellFixture;
+
+TEST_F(ProjectCommands, SaveThenOpenFillsTheGuideAndLoadsPageOne) {
+    start();
+    storePagesWithImages(3);
+    prompter.fileNames = {dir.file("work.dat")};
+    panelAction("mnuFile_save")->trigger();
+    ASSERT_EQ(state->work.projectPath, dir.file("work.dat"));
+    EXPECT_EQ(prompter.prompts, QStringList({"dat|*.dat"}));
+    // Overwrite-save goes to the project path without a dialog.
+    panelAction("mnuFile_overwrite")->trigger();
+    EXPECT_EQ(prompter.fileDialogs, 1);
+
+    state->work = Work{};
+    panel()->fillPageGuide();
+    prompter.fileNames = {dir.file("work.dat")};
+    calls.clear();
+    panelAction("mnuFile_open")->trigger();
+    EXPECT_EQ(prompter.prompts.back(), "dat|*.dat");
+    EXPECT_EQ(state->work.pageCount, 3);
+    EXPECT_EQ(pageGuide()->count(), 3);
+    EXPECT_EQ(pageGuide()->currentRow(), 0);
+    EXPECT_EQ(state->work.currentPage, 1);
+    EXPECT_EQ(pageNumberBox()->text(), "1");
+    EXPECT_EQ(state->work.workingPage.directionCount, 3);
+    EXPECT_TRUE(QFile::exists(state->work.workingPage.imagePath));
+    EXPECT_EQ(calls.first(), "showPageImage");
+}
+
+TEST_F(ProjectCommands, OpenCancelledOrUnreadableChangesNothing) {
+    start();
+    storePages(2);
+    panelAction("mnuFile_open")->trigger();  // dialog cancelled
+    prompter.fileNames = {dir.write("bad.dat", "not a package")};
+    panelAction("mnuFile_open")->trigger();
+    EXPECT_EQ(prompter.messageTexts(), QStringList({"このファイルは読込めません"}));
+    EXPECT_EQ(state->work.pageCount, 2);
+    EXPECT_EQ(state->work.pages[0].imagePath, "p1.jpg");
+    EXPECT_EQ(pageGuide()->count(), 2);
 }
 
 }  // namespace

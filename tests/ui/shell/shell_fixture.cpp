@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QImage>
 #include <QMenu>
 
 namespace {
@@ -38,6 +39,8 @@ ShellFixture::~ShellFixture() = default;
 
 void ShellFixture::start() {
     state = std::make_unique<AppState>(startingState(ProgramFolder{dir.path(), dir.file("user")}));
+    QDir().mkpath(dir.file("tmp"));
+    state->tempRoot = dir.file("tmp");
     shell = std::make_unique<Shell>(*state, prompter, hooks);
     shell->start();
 }
@@ -74,4 +77,16 @@ void ShellFixture::storePages(int n) {
     }
     panel()->fillPageGuide();
     calls.clear();
+}
+
+void ShellFixture::storePagesWithImages(int n) {
+    storePages(n);
+    QDir().mkpath(dir.file("img"));
+    for (int i = 0; i < n; ++i) {
+        QImage image(64 + i, 48, QImage::Format_RGB32);
+        image.fill(QColor(40 * i, 120, 200));
+        const QString path = dir.file(QStringLiteral("img/p%1.jpg").arg(i + 1));
+        ASSERT_TRUE(image.save(path, "JPG"));
+        state->work.pages[static_cast<std::size_t>(i)].imagePath = path;
+    }
 }

@@ -43,6 +43,8 @@ protected:
     // A work of `n` stored pages, p1.jpg .. pn.jpg, each with one region,
     // shown in the page guide.
     void storePages(int n);
+    // The same, with real JPEG images in the folder "img".
+    void storePagesWithImages(int n);
     QString layoutFile() const { return dir.file("Tavrel.lof"); }
 
     TempDir dir;
