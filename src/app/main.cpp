@@ -1,3 +1,5 @@
+#include <QApplication>
+
 #include "core/project/program_folder.h"
 #include "ui/prompts/qt_prompter.h"
 #include "ui/shell/app_state.h"
@@ -5,8 +7,6 @@
 #include "ui/shell/program_font.h"
 #include "ui/shell/shell.h"
 #include "ui/shell/shell_hooks.h"
-
-#include <QApplication>
 
 // Start-up: the settings object and the folder settings, the viewer stage,
 // then the windows in their fixed order; from then on the program is driven

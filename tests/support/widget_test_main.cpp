@@ -1,6 +1,6 @@
-#include <QApplication>
-
 #include <gtest/gtest.h>
+
+#include <QApplication>
 
 // Widget tests run inside a QApplication on the offscreen platform. Closing
 // the last window must not end the application between two tests.
