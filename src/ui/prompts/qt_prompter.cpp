@@ -9,37 +9,26 @@ namespace {
 
 QMessageBox::StandardButtons standardButtons(Prompter::Buttons buttons) {
     switch (buttons) {
-        case Prompter::Buttons::Ok:
-            return QMessageBox::Ok;
-        case Prompter::Buttons::OkCancel:
-            return QMessageBox::Ok | QMessageBox::Cancel;
-        case Prompter::Buttons::YesNo:
-            return QMessageBox::Yes | QMessageBox::No;
-        case Prompter::Buttons::YesNoCancel:
-            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case Prompter::Buttons::Ok: return QMessageBox::Ok;
+    case Prompter::Buttons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case Prompter::Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case Prompter::Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     }
     return QMessageBox::Ok;
 }
 
 QMessageBox::Icon messageIcon(Prompter::Icon icon) {
     switch (icon) {
-        case Prompter::Icon::None:
-            return QMessageBox::NoIcon;
-        case Prompter::Icon::Information:
-            return QMessageBox::Information;
-        case Prompter::Icon::Exclamation:
-            return QMessageBox::Warning;
-        case Prompter::Icon::Question:
-            return QMessageBox::Question;
-        case Prompter::Icon::Critical:
-            return QMessageBox::Critical;
+    case Prompter::Icon::None: return QMessageBox::NoIcon;
+    case Prompter::Icon::Information: return QMessageBox::Information;
+    case Prompter::Icon::Exclamation: return QMessageBox::Warning;
+    case Prompter::Icon::Question: return QMessageBox::Question;
+    case Prompter::Icon::Critical: return QMessageBox::Critical;
     }
     return QMessageBox::NoIcon;
 }
 
-QString titleOrDefault(const QString& title) {
-    return title.isEmpty() ? QStringLiteral("Tavrel") : title;
-}
+QString titleOrDefault(const QString& title) { return title.isEmpty() ? QStringLiteral("Tavrel") : title; }
 
 }  // namespace
 
@@ -51,19 +40,14 @@ Prompter::Answer QtPrompter::message(const QString& text, Buttons buttons, Icon 
     for (const auto& [which, caption] : captions)
         if (QAbstractButton* b = box.button(which)) b->setText(QString::fromUtf8(caption));
     switch (box.exec()) {
-        case QMessageBox::Ok:
-            return Answer::Ok;
-        case QMessageBox::Yes:
-            return Answer::Yes;
-        case QMessageBox::No:
-            return Answer::No;
-        default:
-            return Answer::Cancel;
+    case QMessageBox::Ok: return Answer::Ok;
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: return Answer::Cancel;
     }
 }
 
-std::optional<QString> QtPrompter::input(const QString& prompt, const QString& title,
-                                         const QString& initial) {
+std::optional<QString> QtPrompter::input(const QString& prompt, const QString& title, const QString& initial) {
     bool ok = false;
     const QString text =
         QInputDialog::getText(parent_, titleOrDefault(title), prompt, QLineEdit::Normal, initial, &ok);
@@ -89,8 +73,8 @@ QString QtPrompter::openFileName(const QString& filter) {
 }
 
 QString QtPrompter::saveFileName(const QString& filter) {
-    const QString name = QFileDialog::getSaveFileName(parent_, QString(), lastFile_, qtFilter(filter),
-                                                      nullptr, QFileDialog::DontConfirmOverwrite);
+    const QString name = QFileDialog::getSaveFileName(parent_, QString(), lastFile_, qtFilter(filter), nullptr,
+                                                      QFileDialog::DontConfirmOverwrite);
     if (!name.isEmpty()) lastFile_ = name;
     return name;
 }
