@@ -1,6 +1,6 @@
 // Start-up time of the editor: from process start to every window shown
 // (exposed by the window system), with the shipped data of the program
-// folder this benchmark sits in. The parent starts itself as a child again
+// folder build/bin. The parent starts itself as a child again
 // and again and times each child from spawn to its "shown" line.
 //
 //   startup_bench [runs]     run under a real X server (xvfb-run -a) or the
@@ -41,7 +41,9 @@ bool everyWindowExposed(const Shell& shell) {
 int child(int argc, char** argv) {
     QApplication app(argc, argv);
     useProgramFont(app);
-    AppState state = startingState(ProgramFolder::current());
+    ProgramFolder program = ProgramFolder::current();
+    program.path = QStringLiteral(TAVREL_BIN_DIR);
+    AppState state = startingState(program);
     ScriptedPrompter prompter;
     ShellHooks hooks;
     Shell shell(state, prompter, hooks);
