@@ -5,8 +5,8 @@
 
 #include <optional>
 
-// Reads text written as comma-separated fields, the way the older program's
-// data files were written: fields end at a comma or a line end; a field may be
+// Reads text written as comma-separated fields, as the program's data files
+// have always been written: fields end at a comma or a line end; a field may be
 // wrapped in double quotation marks (the marks are dropped and a comma inside
 // them is kept); blanks around an unquoted field are dropped; blank lines
 // hold no field, and a line that ends in a comma holds one last empty field.

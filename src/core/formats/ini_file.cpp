@@ -11,7 +11,7 @@
 
 namespace {
 
-// The longest value a reader hands back: the older program read through a
+// The longest value a reader hands back: earlier versions read through a
 // buffer of 32767 characters that also held the closing NUL.
 constexpr qsizetype maxValueLength = 32766;
 

@@ -37,7 +37,7 @@ int toolModeForTip(const QString& tipText) {
 bool tipEnablesEnclose(const QString& tipText) { return tipText == QStringLiteral("レクト判定"); }
 
 QSize paletteClientSize(const std::vector<QRect>& visibleLabels) {
-    // Measured in twips as the older program did, so the 200-twip cap on the
+    // Measured in twips as earlier versions did, so the 200-twip cap on the
     // margin holds exactly.
     constexpr int marginCap = 200;
     int right = 0, bottom = 0, left = marginCap, top = marginCap;

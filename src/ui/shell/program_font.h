@@ -2,7 +2,7 @@
 
 class QApplication;
 
-// The program's texts are Japanese: ask for the gothic face the older
-// program used and fall back to an installed Japanese gothic, so no text
-// shows as boxes.
+// The program's texts are Japanese: ask for the gothic face earlier versions
+// used and fall back to an installed Japanese gothic, so no text shows as
+// boxes.
 void useProgramFont(QApplication& app);
