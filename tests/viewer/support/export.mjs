@@ -49,7 +49,7 @@ async function cliExports() {
 // returns that folder.
 export async function exportSample(work, imageFolder, outputFolder, name) {
   if (!(await cliExports())) {
-    console.log(`# ${CLI} has no export command: the export is made by hand`);
+    console.log(`${CLI} has no export command: the export is made by hand`);
     return exportByHand(work, imageFolder, TEMPLATE, outputFolder, name);
   }
   const scratch = await fs.mkdtemp(path.join(outputFolder, '..', 'work-'));
