@@ -2,4 +2,5 @@
 list(APPEND TAVREL_CORE_SOURCES
   formats/byte_reader.cpp
   formats/cp932.cpp
+  formats/effect_file.cpp
 )

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "core/directions/effect.h"
+#include "core/model/point.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+using Outline = std::vector<Point>;
+
+// Receives phases one at a time, so no caller ever holds a whole move or
+// effect in memory: a long move time makes a long file, not a large heap.
+class PhaseSink {
+public:
+    virtual ~PhaseSink() = default;
+    virtual void phase(std::span<const Point> outline, std::int32_t stopTime) = 0;
+};
+
+// Left, top, right, bottom. No points: (0, 0, 1, 1); one point (x, y):
+// (x, y, x + 1, y + 1); otherwise the smallest and largest coordinates.
+struct Box {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 1;
+    std::int32_t bottom = 1;
+    [[nodiscard]] std::int64_t width() const { return std::int64_t{right} - left; }
+    [[nodiscard]] std::int64_t height() const { return std::int64_t{bottom} - top; }
+};
+[[nodiscard]] Box boundingBox(std::span<const Point> points);
+
+// Rounds to the nearest whole number, halves to the even neighbour, kept
+// within 32 bits.
+[[nodiscard]] std::int32_t roundHalfEven(double value);
+
+// The interpolated steps of a move from `from` to `to` taking `moveTime` ms:
+// moveTime div 50 steps of 50 ms (a time of 0 or less counts as 50), the
+// first repeating `from`, the last one step short of `to`.
+void interpolateMove(const Outline& from, const Outline& to, std::int32_t moveTime, PhaseSink& sink);
+
+// An effect placed on an outline: the effect's points as shifts, each with
+// the stop and move time in force when it was read. Its phases are made when
+// they are written; only where it leaves the camera is kept.
+class EffectRun {
+public:
+    EffectRun(const Effect& effect, const Outline& start);
+
+    [[nodiscard]] bool empty() const { return shifts_.empty(); }
+    // The outline of the run's last phase.
+    [[nodiscard]] const Outline& end() const { return end_; }
+    void write(PhaseSink& sink) const;
+
+private:
+    struct Shift {
+        std::int32_t dx = 0;
+        std::int32_t dy = 0;
+        std::int32_t stopTime = 0;
+        std::int32_t moveTime = 0;
+    };
+    // A shift of more than 100 ms moves in `count` steps of (cx, cy); a
+    // shorter one jumps in a single phase.
+    struct ShiftSteps {
+        std::int64_t count = 0;
+        std::int64_t cx = 0;
+        std::int64_t cy = 0;
+    };
+    static ShiftSteps shiftSteps(const Shift& shift);
+
+    Outline start_;
+    std::vector<Shift> shifts_;
+    Outline end_;
+};
