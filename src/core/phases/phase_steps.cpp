@@ -34,19 +34,12 @@ double stepScale(std::int64_t fromSize, std::int64_t toSize, std::int64_t g, std
            1.0;
 }
 
-std::int32_t scaledAbout(std::int32_t v, std::int32_t origin, double factor) {
-    return clampToInt32(std::int64_t{roundHalfEven(static_cast<double>(std::int64_t{v} - origin) * factor)} + origin);
+// A coordinate scaled about `origin`, rounded, before the step's shift.
+double scaledAbout(std::int32_t v, std::int32_t origin, double factor) {
+    return roundedHalfEven(static_cast<double>(v - std::int64_t{origin}) * factor) + origin;
 }
 
 }  // namespace
-
-std::int32_t roundHalfEven(double value) {
-    if (std::isnan(value)) return 0;
-    const double r = std::nearbyint(value);  // the default rounding mode: halves to even
-    if (r <= std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-    if (r >= std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(r);
-}
 
 Box boundingBox(std::span<const Point> points) {
     if (points.empty()) return {};
@@ -83,9 +76,8 @@ void interpolateMove(const Outline& from, const Outline& to, std::int32_t moveTi
         const double shiftX = (static_cast<double>(std::int64_t{q.left} - p.left) * static_cast<double>(g)) / static_cast<double>(s);
         const double shiftY = (static_cast<double>(std::int64_t{q.top} - p.top) * static_cast<double>(g)) / static_cast<double>(s);
         for (std::size_t i = 0; i < n; ++i) {
-            const std::int32_t x = scaledAbout(base[i].x, origin.left, fx);
-            const std::int32_t y = scaledAbout(base[i].y, origin.top, fy);
-            step[i] = {roundHalfEven(x + shiftX), roundHalfEven(y + shiftY)};
+            step[i] = {roundHalfEven(scaledAbout(base[i].x, origin.left, fx) + shiftX),
+                       roundHalfEven(scaledAbout(base[i].y, origin.top, fy) + shiftY)};
         }
         sink.phase(step, kStepMs);
     }

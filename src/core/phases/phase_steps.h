@@ -3,7 +3,9 @@
 #include "core/directions/effect.h"
 #include "core/model/point.h"
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -29,9 +31,23 @@ struct Box {
 };
 [[nodiscard]] Box boundingBox(std::span<const Point> points);
 
-// Rounds to the nearest whole number, halves to the even neighbour, kept
-// within 32 bits.
-[[nodiscard]] std::int32_t roundHalfEven(double value);
+// Rounds to the nearest whole number, halves to the even neighbour. Adding
+// and taking away 1.5 * 2^52 leaves no fraction bits, so the addition itself
+// rounds, to nearest with halves to even; exact below 2^51. Inline: it runs
+// for every coordinate of every step.
+[[nodiscard]] inline double roundedHalfEven(double value) {
+    constexpr double kShift = 6755399441055744.0;
+    return std::fabs(value) < 2251799813685248.0 ? (value + kShift) - kShift : std::nearbyint(value);
+}
+
+// The same, kept within 32 bits.
+[[nodiscard]] inline std::int32_t roundHalfEven(double value) {
+    constexpr double kLow = std::numeric_limits<std::int32_t>::min();
+    constexpr double kHigh = std::numeric_limits<std::int32_t>::max();
+    if (std::isnan(value)) return 0;
+    const double r = roundedHalfEven(value);
+    return static_cast<std::int32_t>(r < kLow ? kLow : r > kHigh ? kHigh : r);
+}
 
 // The interpolated steps of a move from `from` to `to` taking `moveTime` ms:
 // moveTime div 50 steps of 50 ms (a time of 0 or less counts as 50), the

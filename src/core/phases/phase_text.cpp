@@ -1,6 +1,8 @@
 #include "core/phases/phase_text.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -15,16 +17,94 @@ std::int32_t cameraCorner(std::int32_t low, std::int32_t high, std::int32_t stag
 
 }  // namespace
 
-void PhaseText::raw(std::string_view bytes) {
-    buffer_.append(bytes);
-    flushIfFull();
+void PhaseText::reserve(std::size_t bytes) {
+    if (used_ >= kFlushBytes) flush();
+    if (buffer_.size() < used_ + bytes) buffer_.resize(std::max(used_ + bytes, kFlushBytes * 2));
+}
+
+void PhaseText::text(std::string_view s) {
+    std::memcpy(buffer_.data() + used_, s.data(), s.size());
+    used_ += s.size();
 }
 
 void PhaseText::number(std::int64_t v) {
-    char digits[24];
-    const auto result = std::to_chars(digits, digits + sizeof digits, v);
-    buffer_.append(digits, result.ptr);
+    const auto result = std::to_chars(buffer_.data() + used_, buffer_.data() + buffer_.size(), v);
+    used_ = static_cast<std::size_t>(result.ptr - buffer_.data());
 }
+
+void PhaseText::raw(std::string_view bytes) {
+    reserve(bytes.size());
+    text(bytes);
+}
+
+namespace {
+
+// The hot path writes straight into the reserved buffer through a cursor.
+template <std::size_t N>
+inline char* put(char* p, const char (&literal)[N]) {
+    std::memcpy(p, literal, N - 1);
+    return p + N - 1;
+}
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+template <typename U>
+inline int digitCount(U u) {
+    int n = 1;
+    while (u >= 10000) {
+        u /= 10000;
+        n += 4;
+    }
+    return n + (u >= 10) + (u >= 100) + (u >= 1000);
+}
+
+template <typename U>
+inline char* putDigits(char* p, U u) {
+    char* const end = p + digitCount(u);
+    char* b = end;
+    while (u >= 100) {
+        const auto pair = 2 * (u % 100);
+        b -= 2;
+        b[0] = kDigitPairs[pair];
+        b[1] = kDigitPairs[pair + 1];
+        u /= 100;
+    }
+    if (u >= 10) {
+        b[-2] = kDigitPairs[2 * u];
+        b[-1] = kDigitPairs[2 * u + 1];
+    } else {
+        b[-1] = static_cast<char>('0' + u);
+    }
+    return end;
+}
+
+// Decimal digits two at a time, written back to front in place, in 32-bit
+// arithmetic whenever the value allows; the library's general conversion
+// is not inlined and costs more than the rest of a phase together.
+inline char* put(char* p, std::int64_t v) {
+    std::uint64_t u = static_cast<std::uint64_t>(v);
+    if (v < 0) {
+        *p++ = '-';
+        u = 0 - u;
+    }
+    return u <= 0xFFFFFFFFu ? putDigits(p, static_cast<std::uint32_t>(u)) : putDigits(p, u);
+}
+
+// The phase number, formatted once and repeated on each of its four lines.
+struct PhaseNumber {
+    char digits[24];
+    std::size_t size;
+};
+
+inline char* put(char* p, const PhaseNumber& k) {
+    std::memcpy(p, k.digits, sizeof k.digits);  // a fixed size copies inline; the buffer has room
+    return p + k.size;
+}
+
+}  // namespace
 
 void PhaseText::phase(std::span<const Point> outline, std::int32_t stopTime) {
     if (outline.empty()) return;
@@ -34,51 +114,50 @@ void PhaseText::phase(std::span<const Point> outline, std::int32_t stopTime) {
         stopTime = stopTime < lo ? lo : hi;
         ++clamped_;
     }
-    const std::int64_t k = next_++;
-    buffer_.append("lp.phases.");
-    number(k);
-    buffer_.append(".image=");
-    number(page_);
-    buffer_.append("\r\nlp.phases.");
-    number(k);
-    buffer_.append(".poly.cord=");
-    for (std::size_t i = 0; i < outline.size(); ++i) {
-        if (i > 0) buffer_.push_back(',');
-        number(outline[i].x);
-        buffer_.push_back(',');
-        number(outline[i].y);
-    }
-    buffer_.append("\r\nlp.phases.");
-    number(k);
-    buffer_.append(".time=");
-    number(stopTime);
+    // Four lines of at most 64 characters besides the points, and at most
+    // 24 characters a point.
+    reserve(4 * 64 + outline.size() * 24);
+    PhaseNumber k{};
+    k.size = static_cast<std::size_t>(put(k.digits, next_++) - k.digits);
     const Box box = boundingBox(outline);
-    buffer_.append("\r\nlp.phases.");
-    number(k);
-    buffer_.append(".cord=");
-    number(cameraCorner(box.left, box.right, stage_.width));
-    buffer_.push_back(',');
-    number(cameraCorner(box.top, box.bottom, stage_.height));
-    buffer_.append("\r\n");
-    flushIfFull();
+    char* p = buffer_.data() + used_;
+    p = put(p, "lp.phases.");
+    p = put(p, k);
+    p = put(p, ".image=");
+    p = put(p, page_);
+    p = put(p, "\r\nlp.phases.");
+    p = put(p, k);
+    p = put(p, ".poly.cord=");
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        if (i > 0) *p++ = ',';
+        p = put(p, std::int64_t{outline[i].x});
+        *p++ = ',';
+        p = put(p, std::int64_t{outline[i].y});
+    }
+    p = put(p, "\r\nlp.phases.");
+    p = put(p, k);
+    p = put(p, ".time=");
+    p = put(p, std::int64_t{stopTime});
+    p = put(p, "\r\nlp.phases.");
+    p = put(p, k);
+    p = put(p, ".cord=");
+    p = put(p, std::int64_t{cameraCorner(box.left, box.right, stage_.width)});
+    *p++ = ',';
+    p = put(p, std::int64_t{cameraCorner(box.top, box.bottom, stage_.height)});
+    p = put(p, "\r\n");
+    used_ = static_cast<std::size_t>(p - buffer_.data());
 }
 
 bool PhaseText::finish() {
-    buffer_.append("lp.phases.count=");
+    reserve(64);
+    text("lp.phases.count=");
     number(next_);
-    buffer_.append("\r\n");
+    text("\r\n");
     return flush();
 }
 
-void PhaseText::flushIfFull() {
-    if (buffer_.size() >= kFlushBytes) flush();
-}
-
 bool PhaseText::flush() {
-    if (!failed_ && !buffer_.empty()) {
-        const auto size = static_cast<qint64>(buffer_.size());
-        failed_ = out_.write(buffer_.data(), size) != size;
-    }
-    buffer_.clear();
+    if (!failed_ && used_ > 0) failed_ = out_.write(buffer_.data(), static_cast<qint64>(used_)) != static_cast<qint64>(used_);
+    used_ = 0;
     return !failed_;
 }

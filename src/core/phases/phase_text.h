@@ -5,7 +5,8 @@
 #include <QIODevice>
 
 #include <cstdint>
-#include <string>
+#include <string_view>
+#include <vector>
 
 struct StageSize {
     std::int32_t width = 800;
@@ -32,13 +33,17 @@ public:
     [[nodiscard]] bool failed() const { return failed_; }
 
 private:
+    // Room for `bytes` more at the end of the buffer, flushing first when
+    // the buffer holds a full block.
+    void reserve(std::size_t bytes);
+    void text(std::string_view s);
     void number(std::int64_t v);
-    void flushIfFull();
     bool flush();
 
     QIODevice& out_;
     StageSize stage_;
-    std::string buffer_;
+    std::vector<char> buffer_;
+    std::size_t used_ = 0;
     std::int64_t page_ = 0;
     std::int64_t next_ = 0;
     std::int64_t clamped_ = 0;
