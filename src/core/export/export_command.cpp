@@ -3,6 +3,7 @@
 #include "core/export/export_folder.h"
 #include "core/export/export_name.h"
 
+#include <algorithm>
 #include <optional>
 #include <span>
 
@@ -56,7 +57,8 @@ ExportOutcome exportWork(const Work& work, const EffectList& effects, Prompter& 
     if (!folder) return {};
 
     ExportJob job;
-    job.pages = std::span<const Page>(work.pages).first(static_cast<std::size_t>(std::max(0, work.pageCount)));
+    const auto stored = std::min(work.pages.size(), static_cast<std::size_t>(std::max(0, work.pageCount)));
+    job.pages = std::span<const Page>(work.pages).first(stored);
     job.title = work.postingInfo.title;
     job.effects = &effects;
     job.stage = {work.stageWidth, work.stageHeight};
