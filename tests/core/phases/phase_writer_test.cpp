@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 std::vector<Point> rect(int l, int t, int r, int b) { return {{l, t}, {r, t}, {r, b}, {l, b}, {l, t}}; }
@@ -313,6 +315,19 @@ TEST(PhaseWriter, MoveScalesTheBoxLinearly) {
     EXPECT_EQ(w.file.phases[2].poly, poly(rect(25, 0, 150, 88)));   // fx 1.25, fy 0.875: 87.5 -> 88
     EXPECT_EQ(w.file.phases[3].poly, poly(rect(50, 0, 200, 75)));
     EXPECT_EQ(w.file.phases[4].poly, poly(rect(75, 0, 250, 62)));  // 62.5 -> 62
+}
+
+TEST(PhaseWriter, ExtremeCoordinatesAndOffsetsStayWithin32Bits) {
+    const int max = std::numeric_limits<std::int32_t>::max();
+    const int min = std::numeric_limits<std::int32_t>::min();
+    EffectList effects;
+    effects.effects.push_back(effect({move(1000), effectPoint(max, min)}));
+    const Written w = write({page({move(100), region({{min, min}, {max, max}}), region({{max, min}}),
+                                   effectRef(0)})},
+                            effects);
+    ASSERT_TRUE(w.result.ok);
+    ASSERT_EQ(w.file.phases.size(), 1u + 2u + 1u + 19u);
+    EXPECT_EQ(w.file.phases.back().poly, QStringLiteral("%1,%2").arg(max).arg(min)) << "offsets saturate";
 }
 
 TEST(PhaseWriter, FailureLeavesAnExistingFileAsItWas) {
