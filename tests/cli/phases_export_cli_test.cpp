@@ -82,6 +82,17 @@ TEST(CliPhases, WritesTheWorkedExample) {
     }
 }
 
+TEST(CliPhases, TakesEffectsFromTheGivenFolder) {
+    TempDir dir;
+    dir.write("fx/nudge.txt", "nudge\r\n*\r\nS300\r\n10,0\r\n");
+    const QString json = dir.write("work.json", R"({"pages": [{"imagePath": "", "directions": [
+        {"kind": 0, "value": 0, "points": [[0,0],[200,0],[200,100],[0,100],[0,0]]}, {"kind": 30, "value": 0}]}]})");
+    ASSERT_EQ(runCli({"phases", json, dir.file("out.prop"), "--effects", dir.file("fx")}).status, 0);
+    EXPECT_TRUE(readAll(dir.file("out.prop"))
+                    .contains("lp.phases.1.poly.cord=10,0,210,0,210,100,10,100,10,0\r\nlp.phases.1.time=300\r\n"));
+    EXPECT_NE(runCli({"phases", json, dir.file("out.prop"), "--effects", dir.file("none")}).status, 0);
+}
+
 TEST(CliPhases, ReadsAPackage) {
     TempDir dir;
     const CliRun run = runCli({"phases", kSample, dir.file("sample.prop")});
