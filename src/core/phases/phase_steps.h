@@ -40,13 +40,12 @@ struct Box {
     return std::fabs(value) < 2251799813685248.0 ? (value + kShift) - kShift : std::nearbyint(value);
 }
 
-// The same, kept within 32 bits.
+// The same, kept within 32 bits; NaN gives 0.
 [[nodiscard]] inline std::int32_t roundHalfEven(double value) {
-    constexpr double kLow = std::numeric_limits<std::int32_t>::min();
     constexpr double kHigh = std::numeric_limits<std::int32_t>::max();
+    if (std::fabs(value) < kHigh) return static_cast<std::int32_t>(roundedHalfEven(value));
     if (std::isnan(value)) return 0;
-    const double r = roundedHalfEven(value);
-    return static_cast<std::int32_t>(r < kLow ? kLow : r > kHigh ? kHigh : r);
+    return value < 0 ? std::numeric_limits<std::int32_t>::min() : std::numeric_limits<std::int32_t>::max();
 }
 
 // The interpolated steps of a move from `from` to `to` taking `moveTime` ms:
