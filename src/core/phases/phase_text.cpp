@@ -1,7 +1,6 @@
 #include "core/phases/phase_text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 #include <limits>
 
@@ -14,30 +13,6 @@ constexpr std::size_t kFlushBytes = 256 * 1024;
 std::int32_t cameraCorner(std::int32_t low, std::int32_t high, std::int32_t stage) {
     return roundHalfEven(static_cast<double>(std::int64_t{low} + high) / 2.0 - static_cast<double>(stage) / 2.0);
 }
-
-}  // namespace
-
-void PhaseText::reserve(std::size_t bytes) {
-    if (used_ >= kFlushBytes) flush();
-    if (buffer_.size() < used_ + bytes) buffer_.resize(std::max(used_ + bytes, kFlushBytes * 2));
-}
-
-void PhaseText::text(std::string_view s) {
-    std::memcpy(buffer_.data() + used_, s.data(), s.size());
-    used_ += s.size();
-}
-
-void PhaseText::number(std::int64_t v) {
-    const auto result = std::to_chars(buffer_.data() + used_, buffer_.data() + buffer_.size(), v);
-    used_ = static_cast<std::size_t>(result.ptr - buffer_.data());
-}
-
-void PhaseText::raw(std::string_view bytes) {
-    reserve(bytes.size());
-    text(bytes);
-}
-
-namespace {
 
 // The hot path writes straight into the reserved buffer through a cursor.
 template <std::size_t N>
@@ -106,6 +81,17 @@ inline char* put(char* p, const PhaseNumber& k) {
 
 }  // namespace
 
+void PhaseText::reserve(std::size_t bytes) {
+    if (used_ >= kFlushBytes) flush();
+    if (buffer_.size() < used_ + bytes) buffer_.resize(std::max(used_ + bytes, kFlushBytes * 2));
+}
+
+void PhaseText::raw(std::string_view bytes) {
+    reserve(bytes.size());
+    std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
+    used_ += bytes.size();
+}
+
 void PhaseText::phase(std::span<const Point> outline, std::int32_t stopTime) {
     if (outline.empty()) return;
     constexpr std::int32_t lo = std::numeric_limits<std::int16_t>::min();
@@ -150,9 +136,11 @@ void PhaseText::phase(std::span<const Point> outline, std::int32_t stopTime) {
 
 bool PhaseText::finish() {
     reserve(64);
-    text("lp.phases.count=");
-    number(next_);
-    text("\r\n");
+    char* p = buffer_.data() + used_;
+    p = put(p, "lp.phases.count=");
+    p = put(p, next_);
+    p = put(p, "\r\n");
+    used_ = static_cast<std::size_t>(p - buffer_.data());
     return flush();
 }
 

@@ -36,8 +36,6 @@ private:
     // Room for `bytes` more at the end of the buffer, flushing first when
     // the buffer holds a full block.
     void reserve(std::size_t bytes);
-    void text(std::string_view s);
-    void number(std::int64_t v);
     bool flush();
 
     QIODevice& out_;
