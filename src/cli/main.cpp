@@ -27,6 +27,9 @@ const char* const kUsage =
     "                                 build the viewer folder DIR/NAME as the export command does;\n"
     "                                 the template defaults to the program folder's java-data,\n"
     "                                 the title to the work's own\n"
+    "  upload FOLDER [--server HOST[:PORT]] --user NAME [--passive|--active]\n"
+    "                                 upload a folder over FTP (password from\n"
+    "                                 TAVREL_FTP_PASSWORD or standard input)\n"
     "\n"
     "Work JSON (UTF-8):\n"
     "  {\"postingInfo\": {\"title\": \"...\", \"proFlag\": 0, ...},\n"
@@ -50,6 +53,7 @@ const std::map<QString, Command>& commands() {
         {"effects", {runEffects}},
         {"phases", {runPhases}},
         {"export", {runExport}},
+        {QStringLiteral("upload"), {runUpload}},
     };
     return table;
 }
