@@ -1,7 +1,9 @@
 #include "cli/cli_work.h"
 
+#include "core/formats/ini_file.h"
 #include "core/formats/project_file.h"
 #include "core/formats/work_json.h"
+#include "core/project/folder_settings.h"
 #include "core/project/package_files.h"
 #include "core/project/program_folder.h"
 
@@ -30,10 +32,12 @@ Outcome<WorkData> readCliWork(const QString& path, const QString& unpackFolder) 
 
 Outcome<EffectFolderLoad> loadCliEffects(const QString& folder) {
     const ProgramFolder program = ProgramFolder::current();
-    const QString iconFolder = program.shippedFile(QStringLiteral("icons"));
-    const QString effectFolder = folder.isEmpty() ? program.shippedFile(QStringLiteral("moveData")) : folder;
+    CINIFile settings;
+    settings.iniFileName = fileInFolder(program.path, QStringLiteral("Tavrel.ini"));
+    const FolderSettings folders = readFolderSettings(settings, program.path);
+    const QString effectFolder = folder.isEmpty() ? folders.effectFolder : folder;
     if (!QFileInfo(effectFolder).isDir()) return Failure{effectFolder + QStringLiteral(": no such folder")};
-    return loadEffects(effectFolder, {iconFolder, QDir(iconFolder).filePath(QStringLiteral("special_move.bmp"))});
+    return loadEffects(effectFolder, {folders.iconFolder, folders.iconSpecialMovePath});
 }
 
 QString takeOption(QStringList& args, const QString& option, bool& missing) {
