@@ -36,7 +36,7 @@ double stepScale(std::int64_t fromSize, std::int64_t toSize, std::int64_t g, std
 
 // A coordinate scaled about `origin`, rounded, before the step's shift.
 double scaledAbout(std::int32_t v, std::int32_t origin, double factor) {
-    return roundedHalfEven(static_cast<double>(v - std::int64_t{origin}) * factor) + origin;
+    return roundedForStep(static_cast<double>(v - std::int64_t{origin}) * factor) + origin;
 }
 
 }  // namespace
@@ -76,8 +76,8 @@ void interpolateMove(const Outline& from, const Outline& to, std::int32_t moveTi
         const double shiftX = (static_cast<double>(std::int64_t{q.left} - p.left) * static_cast<double>(g)) / static_cast<double>(s);
         const double shiftY = (static_cast<double>(std::int64_t{q.top} - p.top) * static_cast<double>(g)) / static_cast<double>(s);
         for (std::size_t i = 0; i < n; ++i) {
-            step[i] = {roundHalfEven(scaledAbout(base[i].x, origin.left, fx) + shiftX),
-                       roundHalfEven(scaledAbout(base[i].y, origin.top, fy) + shiftY)};
+            step[i] = {roundForStep(scaledAbout(base[i].x, origin.left, fx) + shiftX),
+                       roundForStep(scaledAbout(base[i].y, origin.top, fy) + shiftY)};
         }
         sink.phase(step, kStepMs);
     }
@@ -88,8 +88,8 @@ EffectRun::ShiftSteps EffectRun::shiftSteps(const Shift& shift) {
     st.count = (std::int64_t{shift.moveTime} - 1) / kStepMs;
     if (st.count > 1) {
         const double time = shift.moveTime;
-        st.cx = roundHalfEven(static_cast<double>(std::int64_t{shift.dx} * kStepMs) / time);
-        st.cy = roundHalfEven(static_cast<double>(std::int64_t{shift.dy} * kStepMs) / time);
+        st.cx = roundForStep(static_cast<double>(std::int64_t{shift.dx} * kStepMs) / time);
+        st.cy = roundForStep(static_cast<double>(std::int64_t{shift.dy} * kStepMs) / time);
     }
     return st;
 }

@@ -31,19 +31,20 @@ struct Box {
 };
 [[nodiscard]] Box boundingBox(std::span<const Point> points);
 
-// Rounds to the nearest whole number, halves to the even neighbour. Adding
-// and taking away 1.5 * 2^52 leaves no fraction bits, so the addition itself
-// rounds, to nearest with halves to even; exact below 2^51. Inline: it runs
-// for every coordinate of every step.
-[[nodiscard]] inline double roundedHalfEven(double value) {
+// The rounding of core/geometry/rounding.h (nearest, halves to even, 32-bit
+// saturation, NaN gives 0) made inline for the phase writer, which rounds
+// every coordinate of every step: the out-of-line helper triples the time
+// of writing a long work. Adding and taking away 1.5 * 2^52 leaves no
+// fraction bits, so the addition itself rounds, to nearest with halves to
+// even; exact below 2^51.
+[[nodiscard]] inline double roundedForStep(double value) {
     constexpr double kShift = 6755399441055744.0;
     return std::fabs(value) < 2251799813685248.0 ? (value + kShift) - kShift : std::nearbyint(value);
 }
 
-// The same, kept within 32 bits; NaN gives 0.
-[[nodiscard]] inline std::int32_t roundHalfEven(double value) {
+[[nodiscard]] inline std::int32_t roundForStep(double value) {
     constexpr double kHigh = std::numeric_limits<std::int32_t>::max();
-    if (std::fabs(value) < kHigh) return static_cast<std::int32_t>(roundedHalfEven(value));
+    if (std::fabs(value) < kHigh) return static_cast<std::int32_t>(roundedForStep(value));
     if (std::isnan(value)) return 0;
     return value < 0 ? std::numeric_limits<std::int32_t>::min() : std::numeric_limits<std::int32_t>::max();
 }

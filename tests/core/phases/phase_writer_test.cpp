@@ -1,5 +1,8 @@
 #include "core/phases/phase_writer.h"
 
+#include "core/geometry/rounding.h"
+#include "core/phases/phase_steps.h"
+
 #include "core/phases/phase_file_reader.h"
 #include "support/temp_dir.h"
 
@@ -328,6 +331,16 @@ TEST(PhaseWriter, ExtremeCoordinatesAndOffsetsStayWithin32Bits) {
     ASSERT_TRUE(w.result.ok);
     ASSERT_EQ(w.file.phases.size(), 1u + 2u + 1u + 19u);
     EXPECT_EQ(w.file.phases.back().poly, QStringLiteral("%1,%2").arg(max).arg(min)) << "offsets saturate";
+}
+
+TEST(PhaseWriter, StepRoundingMatchesTheGeometryRounding) {
+    const double max = std::numeric_limits<std::int32_t>::max();
+    const double min = std::numeric_limits<std::int32_t>::min();
+    for (const double v : {0.0, 0.5, 1.5, 2.5, -0.5, -1.5, -249.5, 3.5, 2.4999999999999996, 1e-300, -7.25, 87.5,
+                           62.5, max - 0.5, max - 0.4, max + 0.6, min + 0.5, min - 0.4, min - 7.0, 1e12, -1e12, 3e15 + 0.5,
+                           std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_EQ(roundForStep(v), roundHalfEven(v)) << v;
 }
 
 TEST(PhaseWriter, FailureLeavesAnExistingFileAsItWas) {
