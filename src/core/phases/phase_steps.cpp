@@ -41,38 +41,34 @@ double scaledAbout(std::int32_t v, std::int32_t origin, double factor) {
 
 }  // namespace
 
-Box boundingBox(std::span<const Point> points) {
-    if (points.empty()) return {};
+Box phaseBox(std::span<const Point> points) {
+    if (points.empty()) return {0, 0, 1, 1};
     if (points.size() == 1)
         return {points[0].x, points[0].y, clampToInt32(std::int64_t{points[0].x} + 1),
                 clampToInt32(std::int64_t{points[0].y} + 1)};
-    Box box{points[0].x, points[0].y, points[0].x, points[0].y};
-    for (const Point& p : points) {
-        box.left = std::min(box.left, p.x);
-        box.top = std::min(box.top, p.y);
-        box.right = std::max(box.right, p.x);
-        box.bottom = std::max(box.bottom, p.y);
-    }
-    return box;
+    return PointsBounds(points);
 }
 
 void interpolateMove(const Outline& from, const Outline& to, std::int32_t moveTime, PhaseSink& sink) {
     const std::int64_t s = (moveTime <= 0 ? kStepMs : moveTime) / kStepMs;
     if (s == 0 || from.empty()) return;
-    const Box p = boundingBox(from);
-    const Box q = boundingBox(to);
+    const Box p = phaseBox(from);
+    const Box q = phaseBox(to);
     // A box of zero size cannot be scaled up, so such a move scales the
     // target down toward the source's size instead, with the source's count
     // of points.
-    const bool fromTarget = (p.width() == 0 && q.width() != 0) || (p.height() == 0 && q.height() != 0);
+    const std::int64_t pw = boxWidth(p);
+    const std::int64_t ph = boxHeight(p);
+    const std::int64_t qw = boxWidth(q);
+    const std::int64_t qh = boxHeight(q);
+    const bool fromTarget = (pw == 0 && qw != 0) || (ph == 0 && qh != 0);
     const Outline& base = fromTarget ? to : from;
     const Box& origin = fromTarget ? q : p;
     const std::size_t n = std::min(from.size(), base.size());
     Outline step(n);
     for (std::int64_t g = 0; g < s; ++g) {
-        const double fx = fromTarget ? stepScale(q.width(), p.width(), s - g - 1, s) : stepScale(p.width(), q.width(), g, s);
-        const double fy =
-            fromTarget ? stepScale(q.height(), p.height(), s - g - 1, s) : stepScale(p.height(), q.height(), g, s);
+        const double fx = fromTarget ? stepScale(qw, pw, s - g - 1, s) : stepScale(pw, qw, g, s);
+        const double fy = fromTarget ? stepScale(qh, ph, s - g - 1, s) : stepScale(ph, qh, g, s);
         const double shiftX = (static_cast<double>(std::int64_t{q.left} - p.left) * static_cast<double>(g)) / static_cast<double>(s);
         const double shiftY = (static_cast<double>(std::int64_t{q.top} - p.top) * static_cast<double>(g)) / static_cast<double>(s);
         for (std::size_t i = 0; i < n; ++i) {

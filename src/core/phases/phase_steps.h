@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/directions/effect.h"
+#include "core/geometry/hit_test.h"
 #include "core/model/point.h"
 
 #include <cmath>
@@ -19,17 +20,12 @@ public:
     virtual void phase(std::span<const Point> outline, std::int32_t stopTime) = 0;
 };
 
-// Left, top, right, bottom. No points: (0, 0, 1, 1); one point (x, y):
-// (x, y, x + 1, y + 1); otherwise the smallest and largest coordinates.
-struct Box {
-    std::int32_t left = 0;
-    std::int32_t top = 0;
-    std::int32_t right = 1;
-    std::int32_t bottom = 1;
-    [[nodiscard]] std::int64_t width() const { return std::int64_t{right} - left; }
-    [[nodiscard]] std::int64_t height() const { return std::int64_t{bottom} - top; }
-};
-[[nodiscard]] Box boundingBox(std::span<const Point> points);
+// The box of a phase's points, as the camera and the moves measure it: no
+// points give (0, 0, 1, 1), one point (x, y) gives (x, y, x + 1, y + 1),
+// more the smallest and largest coordinates.
+[[nodiscard]] Box phaseBox(std::span<const Point> points);
+[[nodiscard]] inline std::int64_t boxWidth(const Box& b) { return std::int64_t{b.right} - b.left; }
+[[nodiscard]] inline std::int64_t boxHeight(const Box& b) { return std::int64_t{b.bottom} - b.top; }
 
 // The rounding of core/geometry/rounding.h (nearest, halves to even, 32-bit
 // saturation, NaN gives 0) made inline for the phase writer, which rounds

@@ -105,7 +105,7 @@ void PhaseText::phase(std::span<const Point> outline, std::int32_t stopTime) {
     reserve(4 * 64 + outline.size() * 24);
     PhaseNumber k{};
     k.size = static_cast<std::size_t>(put(k.digits, next_++) - k.digits);
-    const Box box = boundingBox(outline);
+    const Box box = phaseBox(outline);
     char* p = buffer_.data() + used_;
     p = put(p, "lp.phases.");
     p = put(p, k);
