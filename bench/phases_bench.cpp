@@ -1,21 +1,20 @@
 // Phase writing against a plain write of the same bytes, and the peak memory
 // of the writer. A 300-page work with 30 regions per page and 1000 ms moves
 // gives about 180 000 phases. Run by hand: build/bin/phases_bench
-#include "core/phases/phase_writer.h"
+#include <sys/resource.h>
+#include <time.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSaveFile>
 #include <QTemporaryDir>
-
-#include <sys/resource.h>
-#include <time.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
+
+#include "core/phases/phase_writer.h"
 
 namespace {
 
@@ -30,7 +29,8 @@ std::vector<Page> makeWork(int pageCount, const QString& image) {
             const int y = (r / 6) * 220;
             const int w = 120 + (r * 37) % 90;
             const int h = 160 + (r * 53) % 70;
-            page.directions.push_back(Direction::region({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, {x, y}}));
+            page.directions.push_back(
+                Direction::region({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, {x, y}}));
         }
         page.directionCount = static_cast<std::int32_t>(page.directions.size());
         pages.push_back(std::move(page));
@@ -85,7 +85,8 @@ int main(int argc, char** argv) {
         const std::vector<Page> work = makeWork(pages, image);
         const PhaseWriteResult r = writePhaseFile(work, effects, dir.filePath("mem.prop"));
         std::printf("pages %5d: %8lld phases, %7.1f MB written, peak memory so far %6.1f MB\n", pages,
-                    static_cast<long long>(r.phaseCount), static_cast<double>(QFile(dir.filePath("mem.prop")).size()) / 1e6,
+                    static_cast<long long>(r.phaseCount),
+                    static_cast<double>(QFile(dir.filePath("mem.prop")).size()) / 1e6,
                     static_cast<double>(peakKilobytes()) / 1024.0);
         QFile::remove(dir.filePath("mem.prop"));
     }
@@ -101,7 +102,8 @@ int main(int argc, char** argv) {
     const QString plainPath = dir.filePath("plain.prop");
     const Timing plain = bestOf(7, [&] {
         QFile out(plainPath);
-        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) std::fprintf(stderr, "write failed\n");
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+            std::fprintf(stderr, "write failed\n");
     });
     // The writer replaces its file atomically (temporary file, sync,
     // rename); the same bytes through that path show what of the time is
@@ -115,8 +117,8 @@ int main(int argc, char** argv) {
     std::printf("  phase writing: %6.1f ms wall, %6.1f ms CPU\n", phases.wallMs, phases.cpuMs);
     std::printf("  plain write:   %6.1f ms wall, %6.1f ms CPU\n", plain.wallMs, plain.cpuMs);
     std::printf("  atomic write:  %6.1f ms wall, %6.1f ms CPU\n", atomic.wallMs, atomic.cpuMs);
-    std::printf("  ratio to the plain write:  %5.2f wall, %5.2f CPU (goal <= 2)\n", phases.wallMs / plain.wallMs,
-                phases.cpuMs / plain.cpuMs);
+    std::printf("  ratio to the plain write:  %5.2f wall, %5.2f CPU (goal <= 2)\n",
+                phases.wallMs / plain.wallMs, phases.cpuMs / plain.cpuMs);
     std::printf("  ratio to the atomic write: %5.2f wall, %5.2f CPU\n", phases.wallMs / atomic.wallMs,
                 phases.cpuMs / atomic.cpuMs);
     return 0;

@@ -1,8 +1,8 @@
-#include "core/formats/cp932.h"
-#include "core/formats/effect_file.h"
-
 #include <cstddef>
 #include <cstdint>
+
+#include "core/formats/cp932.h"
+#include "core/formats/effect_file.h"
 
 // Any bytes parse to an effect or a reason; an effect holds only stop
 // times, move times and one-point effect points, and its count matches.
@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (static_cast<std::size_t>(r.effect->directionCount) != r.effect->directions.size()) __builtin_trap();
     for (const Direction& d : r.effect->directions) {
         const bool timing = (d.kind == KindStopTime || d.kind == KindMoveTime) && !d.points;
-        const bool point = d.kind == KindEffectPoint && d.pointCount == 1 && d.points && d.points->size() == 1;
+        const bool point =
+            d.kind == KindEffectPoint && d.pointCount == 1 && d.points && d.points->size() == 1;
         if (!timing && !point) __builtin_trap();
     }
     return 0;

@@ -1,15 +1,15 @@
 #include "cli/cli_work.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include "core/formats/ini_file.h"
 #include "core/formats/project_file.h"
 #include "core/formats/work_json.h"
 #include "core/project/folder_settings.h"
 #include "core/project/package_files.h"
 #include "core/project/program_folder.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 Outcome<WorkData> readCliWork(const QString& path, const QString& unpackFolder) {
     if (!QFileInfo(path).isFile()) return Failure{path + QStringLiteral(": no such file")};
@@ -24,7 +24,8 @@ Outcome<WorkData> readCliWork(const QString& path, const QString& unpackFolder) 
     if (!file.ok()) return Failure{path + QStringLiteral(": ") + file.error()};
     WorkData data = file.value().data;
     if (file.value().isPackage()) {
-        if (Status s = unpackFiles(path, unpackFolder); !s.ok()) return Failure{path + QStringLiteral(": ") + s.error()};
+        if (Status s = unpackFiles(path, unpackFolder); !s.ok())
+            return Failure{path + QStringLiteral(": ") + s.error()};
         for (Page& page : data.pages) page.imagePath = QDir(unpackFolder).filePath(page.imagePath);
     }
     return data;

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QString>
+
 #include "core/directions/effect_folder.h"
 #include "core/formats/data_entry.h"
 #include "core/formats/outcome.h"
-
-#include <QString>
 
 // What the phases and export commands share: reading the work they act on
 // and the effects it refers to.

@@ -1,10 +1,10 @@
-#include "cli/cli_output.h"
-#include "cli/cli_work.h"
-#include "cli/commands.h"
-
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include "cli/cli_output.h"
+#include "cli/cli_work.h"
+#include "cli/commands.h"
 
 namespace {
 
@@ -32,9 +32,13 @@ int runEffects(const QStringList& args) {
     for (std::int32_t i = 0; i < effects.count(); ++i) {
         const Effect& e = *effects.find(i);
         QJsonArray directions;
-        for (std::int32_t d = 0; d < e.directionCount; ++d) directions.append(directionJson(e.directions[static_cast<std::size_t>(d)]));
-        const QJsonObject entry{
-            {"index", i}, {"name", e.name}, {"icon", e.icon}, {"iconPath", e.iconPath}, {"directions", directions}};
+        for (std::int32_t d = 0; d < e.directionCount; ++d)
+            directions.append(directionJson(e.directions[static_cast<std::size_t>(d)]));
+        const QJsonObject entry{{"index", i},
+                                {"name", e.name},
+                                {"icon", e.icon},
+                                {"iconPath", e.iconPath},
+                                {"directions", directions}};
         lines << QString::fromUtf8(QJsonDocument(entry).toJson(QJsonDocument::Compact));
     }
     cliPrint(lines.isEmpty() ? QStringLiteral("[]\n") : "[\n" + lines.join(QStringLiteral(",\n")) + "\n]\n");

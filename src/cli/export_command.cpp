@@ -1,12 +1,11 @@
+#include <QTemporaryDir>
+
 #include "cli/cli_output.h"
 #include "cli/cli_work.h"
 #include "cli/commands.h"
-
 #include "core/export/export_folder.h"
 #include "core/export/export_name.h"
 #include "core/project/program_folder.h"
-
-#include <QTemporaryDir>
 
 namespace {
 
@@ -27,10 +26,13 @@ int runExport(const QStringList& arguments) {
     const QString effectFolder = takeOption(args, QStringLiteral("--effects"), missing);
     QString templateFolder = takeOption(args, QStringLiteral("--template"), missing);
     if (out.isEmpty() && args.size() == 2) out = args.takeLast();
-    if (missing || args.size() != 1 || name.isNull() || out.isEmpty()) return cliFail(QString::fromUtf8(kUsage));
+    if (missing || args.size() != 1 || name.isNull() || out.isEmpty())
+        return cliFail(QString::fromUtf8(kUsage));
 
     if (!isValidExportName(name))
-        return cliFail(QStringLiteral("文字 A...Z,a...z,0...9,_,- の組み合わせからなる名前にしてください: '%1'").arg(name));
+        return cliFail(
+            QStringLiteral("文字 A...Z,a...z,0...9,_,- の組み合わせからなる名前にしてください: '%1'")
+                .arg(name));
     if (exportTargetExists(out, name))
         return cliFail(QStringLiteral("すでに同じ名前のファイルあるいはフォルダが存在します。: ") +
                        exportFolderPath(out, name));
@@ -40,7 +42,8 @@ int runExport(const QStringList& arguments) {
     if (!work.ok()) return cliFail(work.error());
     auto effects = loadCliEffects(effectFolder);
     if (!effects.ok()) return cliFail(effects.error());
-    if (templateFolder.isEmpty()) templateFolder = ProgramFolder::current().shippedFile(QStringLiteral("java-data"));
+    if (templateFolder.isEmpty())
+        templateFolder = ProgramFolder::current().shippedFile(QStringLiteral("java-data"));
 
     ExportJob job;
     job.pages = work.value().pages;
@@ -52,8 +55,9 @@ int runExport(const QStringList& arguments) {
     const ExportResult r = writeExportFolder(job);
     if (!r.ok) return cliFail(r.error);
     if (r.clampedStopTimes > 0)
-        cliWarn(QStringLiteral("%1 display times did not fit 16 bits and were clamped to 32767 (or -32768) ms")
-                    .arg(r.clampedStopTimes));
+        cliWarn(
+            QStringLiteral("%1 display times did not fit 16 bits and were clamped to 32767 (or -32768) ms")
+                .arg(r.clampedStopTimes));
     cliPrint(r.folder + u'\n');
     return 0;
 }

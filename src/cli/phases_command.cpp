@@ -1,10 +1,9 @@
+#include <QTemporaryDir>
+
 #include "cli/cli_output.h"
 #include "cli/cli_work.h"
 #include "cli/commands.h"
-
 #include "core/phases/phase_writer.h"
-
-#include <QTemporaryDir>
 
 namespace {
 
@@ -41,8 +40,12 @@ int runPhases(const QStringList& arguments) {
     const PhaseWriteResult r = writePhaseFile(work.value().pages, effects.value().effects, args[1], stage);
     if (!r.ok) return cliFail(r.error);
     if (r.clampedStopTimes > 0)
-        cliWarn(QStringLiteral("%1 display times did not fit 16 bits and were clamped to 32767 (or -32768) ms")
-                    .arg(r.clampedStopTimes));
-    cliPrint(QStringLiteral("%1: %2 pages, %3 phases\n").arg(args[1]).arg(work.value().pages.size()).arg(r.phaseCount));
+        cliWarn(
+            QStringLiteral("%1 display times did not fit 16 bits and were clamped to 32767 (or -32768) ms")
+                .arg(r.clampedStopTimes));
+    cliPrint(QStringLiteral("%1: %2 pages, %3 phases\n")
+                 .arg(args[1])
+                 .arg(work.value().pages.size())
+                 .arg(r.phaseCount));
     return 0;
 }

@@ -1,10 +1,4 @@
-#include "core/directions/effect_folder.h"
-#include "core/export/export_command.h"
-#include "core/formats/project_file.h"
-#include "core/project/package_files.h"
-#include "support/cli_process.h"
-#include "support/scripted_prompter.h"
-#include "support/temp_dir.h"
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QDirIterator>
@@ -12,7 +6,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <gtest/gtest.h>
+#include "core/directions/effect_folder.h"
+#include "core/export/export_command.h"
+#include "core/formats/project_file.h"
+#include "core/project/package_files.h"
+#include "support/cli_process.h"
+#include "support/scripted_prompter.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -45,7 +45,8 @@ TEST(CliEffects, ListsTheShippedEffectsWithTheirIcons) {
     const QJsonArray directions = shake["directions"].toArray();
     ASSERT_GE(directions.size(), 3);
     EXPECT_EQ(directions[0].toObject(), (QJsonObject{{"kind", 41}, {"value", 60}}));
-    EXPECT_EQ(directions[2].toObject(), (QJsonObject{{"kind", 60}, {"value", 0}, {"points", QJsonArray{QJsonArray{12, 0}}}}));
+    EXPECT_EQ(directions[2].toObject(),
+              (QJsonObject{{"kind", 60}, {"value", 0}, {"points", QJsonArray{QJsonArray{12, 0}}}}));
 }
 
 TEST(CliEffects, NamesTheFilesItSkips) {
@@ -68,14 +69,16 @@ TEST(CliPhases, WritesTheWorkedExample) {
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     const QByteArray prop = readAll(dir.file("out.prop"));
     EXPECT_TRUE(prop.startsWith("lp.images.count=1\r\nlp.images.0.URL=images/phases/p1.jpg\r\n"));
-    EXPECT_TRUE(prop.contains("lp.phases.2.poly.cord=50,0,250,0,250,100,50,100,50,0\r\nlp.phases.2.time=50\r\n"
-                              "lp.phases.2.cord=-250,-225\r\n"));
+    EXPECT_TRUE(
+        prop.contains("lp.phases.2.poly.cord=50,0,250,0,250,100,50,100,50,0\r\nlp.phases.2.time=50\r\n"
+                      "lp.phases.2.cord=-250,-225\r\n"));
     EXPECT_TRUE(prop.endsWith("lp.phases.count=4\r\n"));
 
     ASSERT_EQ(runCli({"phases", json, dir.file("small.prop"), "--stage", "640", "480"}).status, 0);
     EXPECT_TRUE(readAll(dir.file("small.prop")).contains("lp.phases.0.cord=-220,-190\r\n"));
-    for (const QStringList& bad : {QStringList{"phases", json}, QStringList{"phases", json, "x", "--stage", "0", "5"},
-                                   QStringList{"phases", dir.file("none.json"), dir.file("x.prop")}}) {
+    for (const QStringList& bad :
+         {QStringList{"phases", json}, QStringList{"phases", json, "x", "--stage", "0", "5"},
+          QStringList{"phases", dir.file("none.json"), dir.file("x.prop")}}) {
         const CliRun r = runCli(bad);
         EXPECT_NE(r.status, 0) << bad.join(' ').toStdString();
         EXPECT_FALSE(r.err.isEmpty());
@@ -88,8 +91,9 @@ TEST(CliPhases, TakesEffectsFromTheGivenFolder) {
     const QString json = dir.write("work.json", R"({"pages": [{"imagePath": "", "directions": [
         {"kind": 0, "value": 0, "points": [[0,0],[200,0],[200,100],[0,100],[0,0]]}, {"kind": 30, "value": 0}]}]})");
     ASSERT_EQ(runCli({"phases", json, dir.file("out.prop"), "--effects", dir.file("fx")}).status, 0);
-    EXPECT_TRUE(readAll(dir.file("out.prop"))
-                    .contains("lp.phases.1.poly.cord=10,0,210,0,210,100,10,100,10,0\r\nlp.phases.1.time=300\r\n"));
+    EXPECT_TRUE(
+        readAll(dir.file("out.prop"))
+            .contains("lp.phases.1.poly.cord=10,0,210,0,210,100,10,100,10,0\r\nlp.phases.1.time=300\r\n"));
     EXPECT_NE(runCli({"phases", json, dir.file("out.prop"), "--effects", dir.file("none")}).status, 0);
 }
 
@@ -109,16 +113,18 @@ TEST(CliExport, RefusesBadNamesAndExistingTargets) {
     dir.write("out/taken", "x");
     const QString tpl = fixture("export-template");
     for (const QString& name : {QStringLiteral("my comic"), QStringLiteral("漫画"), QStringLiteral("a.b")}) {
-        const CliRun r = runCli({"export", kSample, "--name", name, "--out", dir.file("out"), "--template", tpl});
+        const CliRun r =
+            runCli({"export", kSample, "--name", name, "--out", dir.file("out"), "--template", tpl});
         EXPECT_NE(r.status, 0) << name.toStdString();
         EXPECT_TRUE(r.err.contains("0...9")) << r.err.toStdString();
     }
-    const CliRun taken = runCli({"export", kSample, "--name", "taken", "--out", dir.file("out"), "--template", tpl});
+    const CliRun taken =
+        runCli({"export", kSample, "--name", "taken", "--out", dir.file("out"), "--template", tpl});
     EXPECT_NE(taken.status, 0);
     EXPECT_TRUE(taken.err.contains(QStringLiteral("すでに同じ名前").toUtf8())) << taken.err.toStdString();
     EXPECT_EQ(readAll(dir.file("out/taken")), "x");
-    const CliRun noTemplate =
-        runCli({"export", kSample, "--name", "n", "--out", dir.file("out"), "--template", dir.file("nowhere")});
+    const CliRun noTemplate = runCli(
+        {"export", kSample, "--name", "n", "--out", dir.file("out"), "--template", dir.file("nowhere")});
     EXPECT_NE(noTemplate.status, 0);
     EXPECT_TRUE(noTemplate.err.contains("index.html")) << noTemplate.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(dir.file("out/n")));
@@ -155,7 +161,8 @@ TEST(CliExport, SameFolderAsTheExportCommand) {
     const QStringList files = filesUnder(dir.file("cli/sample"));
     EXPECT_EQ(filesUnder(dir.file("ui/sample")), files);
     for (const QString& f : files)
-        EXPECT_EQ(readAll(dir.file("cli/sample/") + f), readAll(dir.file("ui/sample/") + f)) << f.toStdString();
+        EXPECT_EQ(readAll(dir.file("cli/sample/") + f), readAll(dir.file("ui/sample/") + f))
+            << f.toStdString();
 }
 
 }  // namespace

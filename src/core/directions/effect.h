@@ -1,11 +1,10 @@
 #pragma once
 
-#include "core/model/direction.h"
-
 #include <QString>
-
 #include <cstdint>
 #include <vector>
+
+#include "core/model/direction.h"
 
 // A canned camera movement read from an effect definition file. Its
 // directions are stop times, move times and effect points only.

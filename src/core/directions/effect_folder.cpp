@@ -1,7 +1,6 @@
 #include "core/directions/effect_folder.h"
 
 #include <QDir>
-
 #include <algorithm>
 
 namespace {

@@ -1,11 +1,10 @@
 #pragma once
 
+#include <QString>
+#include <vector>
+
 #include "core/directions/effect.h"
 #include "core/formats/effect_file.h"
-
-#include <QString>
-
-#include <vector>
 
 // A file of the effect folder that did not load, and why.
 struct SkippedEffectFile {

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <QString>
+
 #include "core/directions/effect.h"
 #include "core/model/work.h"
 #include "core/project/program_folder.h"
 #include "core/prompter.h"
-
-#include <QString>
 
 // The folder picker. The chosen folder's path without surrounding blanks;
 // empty when the author cancelled.

@@ -1,13 +1,13 @@
 #include "core/export/export_folder.h"
 
-#include "core/formats/cp932.h"
-#include "core/phases/phase_writer.h"
-
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include "core/formats/cp932.h"
+#include "core/phases/phase_writer.h"
 
 namespace {
 
@@ -15,13 +15,18 @@ const QByteArray kUtf8Mark = "\xEF\xBB\xBF";
 const QByteArray kTitleMarker = "<!-- #TITLE -->";
 const QByteArray kPropertyMarker = "<!-- #PROP  -->";
 
-QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
+QString shown(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
 
-QString cannotWrite(const QString& path) { return QStringLiteral("ファイルに書き込めません: ") + shown(path); }
+QString cannotWrite(const QString& path) {
+    return QStringLiteral("ファイルに書き込めません: ") + shown(path);
+}
 
 // Copies the whole template tree; the error names the first file that failed.
 std::optional<QString> copyTree(const QString& from, const QString& to) {
-    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QFileInfo entry = it.nextFileInfo();
         const QString target = QDir(to).filePath(QDir(from).relativeFilePath(entry.filePath()));
@@ -81,7 +86,8 @@ std::optional<QString> prepare(const ExportJob& job, Prepared& out) {
     }
     const std::optional<QByteArray> encoded = cp932::encode(title);
     if (!encoded)
-        return QStringLiteral("タイトルに Shift_JIS で書けない文字「%1」があります").arg(cp932::firstUnencodable(title));
+        return QStringLiteral("タイトルに Shift_JIS で書けない文字「%1」があります")
+            .arg(cp932::firstUnencodable(title));
     out.title = *encoded;
     return std::nullopt;
 }
@@ -101,7 +107,9 @@ std::optional<QString> fillFolder(const ExportJob& job, const Prepared& prepared
 
 }  // namespace
 
-QString exportFolderPath(const QString& outputFolder, const QString& name) { return QDir(outputFolder).filePath(name); }
+QString exportFolderPath(const QString& outputFolder, const QString& name) {
+    return QDir(outputFolder).filePath(name);
+}
 
 bool exportTargetExists(const QString& outputFolder, const QString& name) {
     const QFileInfo target(exportFolderPath(outputFolder, name));
@@ -140,7 +148,8 @@ QByteArray rewriteIndexPage(const QByteArray& page, const QByteArray& title, con
     out.reserve(body.size() + lines.size() + title.size() + propertyFile.size() + 8);
     for (QByteArray line : lines) {
         if (line.endsWith('\r')) line.chop(1);
-        if (const qsizetype at = line.indexOf(kTitleMarker); at >= 0) line.replace(at, kTitleMarker.size(), title);
+        if (const qsizetype at = line.indexOf(kTitleMarker); at >= 0)
+            line.replace(at, kTitleMarker.size(), title);
         if (const qsizetype at = line.indexOf(kPropertyMarker); at >= 0)
             line.replace(at, kPropertyMarker.size(), propertyFile);
         out += "\r\n" + line;

@@ -1,15 +1,14 @@
 #pragma once
 
-#include "core/directions/effect.h"
-#include "core/model/page.h"
-#include "core/phases/phase_text.h"
-
 #include <QByteArray>
 #include <QString>
-
 #include <cstdint>
 #include <optional>
 #include <span>
+
+#include "core/directions/effect.h"
+#include "core/model/page.h"
+#include "core/phases/phase_text.h"
 
 // Everything one export needs; the pages are the stored ones.
 struct ExportJob {

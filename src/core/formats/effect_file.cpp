@@ -1,13 +1,12 @@
 #include "core/formats/effect_file.h"
 
-#include "core/formats/cp932.h"
-
 #include <QDir>
 #include <QFile>
 #include <QStringList>
-
 #include <cmath>
 #include <limits>
+
+#include "core/formats/cp932.h"
 
 namespace {
 
@@ -15,7 +14,9 @@ namespace {
 // read into memory.
 constexpr qint64 kMaxEffectFileBytes = 1 << 20;
 
-bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+bool isBlank(QChar c) {
+    return c == u' ' || c == u'\t';
+}
 
 QString stripBlanks(const QString& text) {
     qsizetype begin = 0;
@@ -113,7 +114,8 @@ std::optional<std::int32_t> parseEffectNumber(const QString& text) {
     const double value = t.toDouble(&ok);
     if (!ok) return std::nullopt;
     const double rounded = std::nearbyint(value);  // the default mode: halves to even
-    if (rounded < std::numeric_limits<std::int32_t>::min() || rounded > std::numeric_limits<std::int32_t>::max())
+    if (rounded < std::numeric_limits<std::int32_t>::min() ||
+        rounded > std::numeric_limits<std::int32_t>::max())
         return std::nullopt;
     return static_cast<std::int32_t>(rounded);
 }
@@ -134,7 +136,8 @@ EffectFileResult parseEffectText(const QString& text, const EffectIcons& icons) 
 
 EffectFileResult loadEffectFile(const QString& path, const EffectIcons& icons) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {std::nullopt, QStringLiteral("cannot be read: ") + file.errorString()};
+    if (!file.open(QIODevice::ReadOnly))
+        return {std::nullopt, QStringLiteral("cannot be read: ") + file.errorString()};
     if (file.size() > kMaxEffectFileBytes)
         return {std::nullopt, QStringLiteral("too large for an effect definition (over 1 MiB)")};
     const QByteArray bytes = file.read(kMaxEffectFileBytes + 1);

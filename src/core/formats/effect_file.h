@@ -1,11 +1,10 @@
 #pragma once
 
-#include "core/directions/effect.h"
-
 #include <QByteArray>
 #include <QString>
-
 #include <optional>
+
+#include "core/directions/effect.h"
 
 // Where an effect's icon line points: "*" names the special-move icon, any
 // other text is a file in the icon folder.

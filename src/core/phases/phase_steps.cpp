@@ -9,8 +9,8 @@ namespace {
 constexpr std::int32_t kStepMs = 50;
 
 std::int32_t clampToInt32(std::int64_t v) {
-    return static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 void shiftInto(const Outline& outline, std::int64_t dx, std::int64_t dy, Outline& out) {
@@ -69,8 +69,10 @@ void interpolateMove(const Outline& from, const Outline& to, std::int32_t moveTi
     for (std::int64_t g = 0; g < s; ++g) {
         const double fx = fromTarget ? stepScale(qw, pw, s - g - 1, s) : stepScale(pw, qw, g, s);
         const double fy = fromTarget ? stepScale(qh, ph, s - g - 1, s) : stepScale(ph, qh, g, s);
-        const double shiftX = (static_cast<double>(std::int64_t{q.left} - p.left) * static_cast<double>(g)) / static_cast<double>(s);
-        const double shiftY = (static_cast<double>(std::int64_t{q.top} - p.top) * static_cast<double>(g)) / static_cast<double>(s);
+        const double shiftX = (static_cast<double>(std::int64_t{q.left} - p.left) * static_cast<double>(g)) /
+                              static_cast<double>(s);
+        const double shiftY = (static_cast<double>(std::int64_t{q.top} - p.top) * static_cast<double>(g)) /
+                              static_cast<double>(s);
         for (std::size_t i = 0; i < n; ++i) {
             step[i] = {roundForStep(scaledAbout(base[i].x, origin.left, fx) + shiftX),
                        roundForStep(scaledAbout(base[i].y, origin.top, fy) + shiftY)};
@@ -108,7 +110,8 @@ EffectRun::EffectRun(const Effect& effect, const Outline& start) : start_(start)
         if (st.count <= 1)
             shiftInto(end_, shift.dx, shift.dy, next);
         else
-            shiftInto(end_, offsetAfter(st.count, st.cx, shift.dx), offsetAfter(st.count, st.cy, shift.dy), next);
+            shiftInto(end_, offsetAfter(st.count, st.cx, shift.dx), offsetAfter(st.count, st.cy, shift.dy),
+                      next);
         end_.swap(next);
     }
 }

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "core/directions/effect.h"
-#include "core/geometry/hit_test.h"
-#include "core/model/point.h"
-
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <span>
 #include <vector>
+
+#include "core/directions/effect.h"
+#include "core/geometry/hit_test.h"
+#include "core/model/point.h"
 
 using Outline = std::vector<Point>;
 
@@ -24,8 +24,12 @@ public:
 // points give (0, 0, 1, 1), one point (x, y) gives (x, y, x + 1, y + 1),
 // more the smallest and largest coordinates.
 [[nodiscard]] Box phaseBox(std::span<const Point> points);
-[[nodiscard]] inline std::int64_t boxWidth(const Box& b) { return std::int64_t{b.right} - b.left; }
-[[nodiscard]] inline std::int64_t boxHeight(const Box& b) { return std::int64_t{b.bottom} - b.top; }
+[[nodiscard]] inline std::int64_t boxWidth(const Box& b) {
+    return std::int64_t{b.right} - b.left;
+}
+[[nodiscard]] inline std::int64_t boxHeight(const Box& b) {
+    return std::int64_t{b.bottom} - b.top;
+}
 
 // The rounding of core/geometry/rounding.h (nearest, halves to even, 32-bit
 // saturation, NaN gives 0) made inline for the phase writer, which rounds

@@ -11,7 +11,8 @@ constexpr std::size_t kFlushBytes = 256 * 1024;
 // The camera's top-left corner on one axis: a stage-sized window centred on
 // the box, the halving done in floating point.
 std::int32_t cameraCorner(std::int32_t low, std::int32_t high, std::int32_t stage) {
-    return roundForStep(static_cast<double>(std::int64_t{low} + high) / 2.0 - static_cast<double>(stage) / 2.0);
+    return roundForStep(static_cast<double>(std::int64_t{low} + high) / 2.0 -
+                        static_cast<double>(stage) / 2.0);
 }
 
 // The hot path writes straight into the reserved buffer through a cursor.
@@ -145,7 +146,8 @@ bool PhaseText::finish() {
 }
 
 bool PhaseText::flush() {
-    if (!failed_ && used_ > 0) failed_ = out_.write(buffer_.data(), static_cast<qint64>(used_)) != static_cast<qint64>(used_);
+    if (!failed_ && used_ > 0)
+        failed_ = out_.write(buffer_.data(), static_cast<qint64>(used_)) != static_cast<qint64>(used_);
     used_ = 0;
     return !failed_;
 }

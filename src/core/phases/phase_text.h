@@ -1,12 +1,11 @@
 #pragma once
 
-#include "core/phases/phase_steps.h"
-
 #include <QIODevice>
-
 #include <cstdint>
 #include <string_view>
 #include <vector>
+
+#include "core/phases/phase_steps.h"
 
 struct StageSize {
     std::int32_t width = 800;

@@ -1,15 +1,14 @@
 #include "core/phases/phase_writer.h"
 
-#include "core/formats/cp932.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
-
 #include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "core/formats/cp932.h"
 
 namespace {
 
@@ -92,7 +91,9 @@ private:
     Outline lastRegion_;
 };
 
-std::string decimal(std::int64_t v) { return std::to_string(v); }
+std::string decimal(std::int64_t v) {
+    return std::to_string(v);
+}
 
 // The file name of a page's image as the viewer folder will hold it; empty
 // when there is no such file.
@@ -112,8 +113,8 @@ PhaseWriteResult writePhases(std::span<const Page> pages, const EffectList& effe
                     QStringLiteral("画像ファイルの名前に Shift_JIS で書けない文字「%1」があります: %2")
                         .arg(cp932::firstUnencodable(name), name),
                     0, 0};
-        text.raw("lp.images." + decimal(static_cast<std::int64_t>(j)) + ".URL=images/phases/" + bytes->toStdString() +
-                 "\r\n");
+        text.raw("lp.images." + decimal(static_cast<std::int64_t>(j)) + ".URL=images/phases/" +
+                 bytes->toStdString() + "\r\n");
     }
     PageConverter converter(effects, text);
     for (std::size_t j = 0; j < pages.size() && !text.failed(); ++j) {
@@ -130,7 +131,8 @@ PhaseWriteResult writePhaseFile(std::span<const Page> pages, const EffectList& e
     const QString shown = QDir::toNativeSeparators(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return {false, QStringLiteral("ファイルを作成できません: %1 (%2)").arg(shown, file.errorString()), 0, 0};
+        return {false, QStringLiteral("ファイルを作成できません: %1 (%2)").arg(shown, file.errorString()), 0,
+                0};
     PhaseText text(file, stage);
     PhaseWriteResult result = writePhases(pages, effects, text);
     if (result.ok && file.commit()) return result;

@@ -1,13 +1,12 @@
 #pragma once
 
+#include <QString>
+#include <cstdint>
+#include <span>
+
 #include "core/directions/effect.h"
 #include "core/model/page.h"
 #include "core/phases/phase_text.h"
-
-#include <QString>
-
-#include <cstdint>
-#include <span>
 
 struct PhaseWriteResult {
     bool ok = false;

@@ -1,18 +1,20 @@
-#include "core/directions/effect_folder.h"
-#include "core/formats/cp932.h"
 #include "core/formats/effect_file.h"
 
-#include "support/temp_dir.h"
+#include <gtest/gtest.h>
 
 #include <QFileInfo>
 
-#include <gtest/gtest.h>
+#include "core/directions/effect_folder.h"
+#include "core/formats/cp932.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 const EffectIcons kIcons{"/prog/icons", "/prog/icons/special.bmp"};
 
-Direction timing(std::int16_t kind, int ms) { return Direction::timing(kind, ms); }
+Direction timing(std::int16_t kind, int ms) {
+    return Direction::timing(kind, ms);
+}
 Direction point(int x, int y) {
     Direction d;
     d.kind = KindEffectPoint;
@@ -21,7 +23,9 @@ Direction point(int x, int y) {
     return d;
 }
 
-QByteArray cp932Bytes(const QString& text) { return cp932::encode(text).value(); }
+QByteArray cp932Bytes(const QString& text) {
+    return cp932::encode(text).value();
+}
 
 TEST(EffectFile, ExampleFile) {
     const QString text = "# shake\r\n揺れ\r\n*\r\nS200\r\nM100\r\n10,0\r\n-20,0\r\n10,0\r\nS200\r\n";
@@ -30,8 +34,8 @@ TEST(EffectFile, ExampleFile) {
     EXPECT_EQ(r.effect->name, "揺れ");
     EXPECT_EQ(r.effect->icon, "*");
     EXPECT_EQ(r.effect->iconPath, "/prog/icons/special.bmp");
-    const std::vector<Direction> expected = {timing(KindStopTime, 200), timing(KindMoveTime, 100), point(10, 0),
-                                             point(-20, 0), point(10, 0)};
+    const std::vector<Direction> expected = {timing(KindStopTime, 200), timing(KindMoveTime, 100),
+                                             point(10, 0), point(-20, 0), point(10, 0)};
     EXPECT_EQ(r.effect->directions, expected);
     EXPECT_EQ(r.effect->directionCount, 5);
 }
@@ -44,11 +48,13 @@ TEST(EffectFile, DirectiveLines) {
     const std::vector<Case> cases = {
         {"S0", {}},
         {"S100\nS100", {timing(KindStopTime, 100)}},
-        {"S100\nS200\nS100", {timing(KindStopTime, 100), timing(KindStopTime, 200), timing(KindStopTime, 100)}},
+        {"S100\nS200\nS100",
+         {timing(KindStopTime, 100), timing(KindStopTime, 200), timing(KindStopTime, 100)}},
         {"M0\nM50\nM50", {timing(KindMoveTime, 50)}},
         {"S100\nM100", {timing(KindStopTime, 100), timing(KindMoveTime, 100)}},
         {"S 300 ", {timing(KindStopTime, 300)}},
-        {"S100.5\nS101.5\nM-2.5", {timing(KindStopTime, 100), timing(KindStopTime, 102), timing(KindMoveTime, -2)}},
+        {"S100.5\nS101.5\nM-2.5",
+         {timing(KindStopTime, 100), timing(KindStopTime, 102), timing(KindMoveTime, -2)}},
         {"S\nSabc\nM1e3\nM99999999999", {}},
         {"10,abc\nabc,10\n1,2,3\n,5", {}},
         {"10, 20\n  -3 ,+4.5  \n0.5,-0.5", {point(10, 20), point(-3, 4), point(0, 0)}},

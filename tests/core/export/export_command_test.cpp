@@ -1,23 +1,26 @@
 #include "core/export/export_command.h"
-#include "core/export/export_folder.h"
 
-#include "support/scripted_prompter.h"
-#include "support/temp_dir.h"
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFileInfo>
 
-#include <gtest/gtest.h>
+#include "core/export/export_folder.h"
+#include "support/scripted_prompter.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 using Answer = Prompter::Answer;
 
 const QString kNamePrompt = QStringLiteral(
-    "このデータに名前をつけてください。\r\n文字 A...Z,a...z,0...9,_,- の\r\n組み合わせからなる名前にしてください。");
-const QString kBadName = QStringLiteral("文字 A...Z,a...z,0...9,_,- の\r\n組み合わせからなる名前にしてください");
+    "このデータに名前をつけてください。\r\n文字 A...Z,a...z,0...9,_,- "
+    "の\r\n組み合わせからなる名前にしてください。");
+const QString kBadName =
+    QStringLiteral("文字 A...Z,a...z,0...9,_,- の\r\n組み合わせからなる名前にしてください");
 const QString kCancel = QStringLiteral("変換を中止しますか");
-const QString kNotice = QStringLiteral("次に出力先を決めます。\r\n出力先に今決めたデータの名前のフォルダが作成されます。");
+const QString kNotice =
+    QStringLiteral("次に出力先を決めます。\r\n出力先に今決めたデータの名前のフォルダが作成されます。");
 const QString kPicker = QStringLiteral("データを出力するディレクトリをして下さい。");
 const QString kExists = QStringLiteral("すでに同じ名前のファイルあるいはフォルダが存在します。");
 const QString kDone = QStringLiteral("変換は終了しました");
@@ -48,20 +51,22 @@ TEST(ExportCommand, NameAndFolderLeadToTheFinishedFolder) {
     EXPECT_EQ(s.prompter.messageTexts(), (QStringList{kNotice, kDone}));
     EXPECT_EQ(s.prompter.messages.back().title, "データの変換");
     EXPECT_EQ(readAll(s.dir.file("out/comic_01/index.html")), "\r\n<title>Title</title>comic_01.prop\r\n");
-    EXPECT_EQ(readAll(s.dir.file("out/comic_01/comic_01.prop")), "lp.images.count=0\r\nlp.phases.count=0\r\n");
+    EXPECT_EQ(readAll(s.dir.file("out/comic_01/comic_01.prop")),
+              "lp.images.count=0\r\nlp.phases.count=0\r\n");
 }
 
 TEST(ExportCommand, InvalidAndEmptyNamesAskAgain) {
     Session s;
-    s.prompter.inputs = {QStringLiteral("my comic"), QStringLiteral("漫画"), QStringLiteral("a.b"), std::nullopt,
-                         QStringLiteral("   "), QStringLiteral("A-b")};
+    s.prompter.inputs = {QStringLiteral("my comic"), QStringLiteral("漫画"),
+                         QStringLiteral("a.b"),      std::nullopt,
+                         QStringLiteral("   "),      QStringLiteral("A-b")};
     // Three refusals, then a cancelled box and an all-blank answer, each
     // answered No and refused as a name.
     s.prompter.answers = {Answer::Ok, Answer::Ok, Answer::Ok, Answer::No, Answer::Ok, Answer::No, Answer::Ok};
     s.prompter.folders = {s.dir.file("out")};
     EXPECT_EQ(s.run().kind, ExportOutcome::Kind::Done);
-    EXPECT_EQ(s.prompter.messageTexts(),
-              (QStringList{kBadName, kBadName, kBadName, kCancel, kBadName, kCancel, kBadName, kNotice, kDone}));
+    EXPECT_EQ(s.prompter.messageTexts(), (QStringList{kBadName, kBadName, kBadName, kCancel, kBadName,
+                                                      kCancel, kBadName, kNotice, kDone}));
     EXPECT_EQ(s.prompter.prompts.count(kNamePrompt), 6);
     EXPECT_EQ(s.prompter.messages[0].title, "データの変換");
     EXPECT_EQ(s.prompter.messages[3].buttons, Prompter::Buttons::YesNo);

@@ -1,14 +1,14 @@
 #include "core/export/export_folder.h"
-#include "core/export/export_name.h"
-#include "core/formats/cp932.h"
 
-#include "support/temp_dir.h"
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QDirIterator>
 #include <QImage>
 
-#include <gtest/gtest.h>
+#include "core/export/export_name.h"
+#include "core/formats/cp932.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -31,7 +31,9 @@ Page page(std::vector<Direction> directions, const QString& image) {
     return p;
 }
 
-std::vector<Point> rect(int l, int t, int r, int b) { return {{l, t}, {r, t}, {r, b}, {l, b}, {l, t}}; }
+std::vector<Point> rect(int l, int t, int r, int b) {
+    return {{l, t}, {r, t}, {r, b}, {l, b}, {l, t}};
+}
 
 struct Fixture {
     TempDir dir;
@@ -60,8 +62,9 @@ QStringList filesUnder(const QString& folder) {
 
 TEST(ExportName, OnlyLettersDigitsHyphenAndUnderscore) {
     for (const char* ok : {"comic_01", "A-b", "x", "ABCxyz019-_"}) EXPECT_TRUE(isValidExportName(ok)) << ok;
-    for (const QString& bad : {QString(), QStringLiteral("my comic"), QStringLiteral("漫画"), QStringLiteral("a.b"),
-                               QStringLiteral("Ａ"), QStringLiteral("a/b"), QStringLiteral(".."), QStringLiteral("é")})
+    for (const QString& bad :
+         {QString(), QStringLiteral("my comic"), QStringLiteral("漫画"), QStringLiteral("a.b"),
+          QStringLiteral("Ａ"), QStringLiteral("a/b"), QStringLiteral(".."), QStringLiteral("é")})
         EXPECT_FALSE(isValidExportName(bad)) << bad.toStdString();
 }
 
@@ -82,23 +85,27 @@ TEST(ExportFolder, BuildsTheCompleteViewerFolder) {
     EXPECT_EQ(readAll(out + "/images/phases/p1.jpg"), readAll(first));
     EXPECT_EQ(readAll(out + "/images/phases/表紙.jpg"), readAll(second));
 
-    const QByteArray prop = "lp.images.count=2\r\n"
-                            "lp.images.0.URL=images/phases/p1.jpg\r\n"
-                            "lp.images.1.URL=images/phases/" + cp932::encode("表紙.jpg").value() + "\r\n"
-                            "lp.phases.0.image=0\r\n"
-                            "lp.phases.0.poly.cord=0,0,200,0,200,100,0,100,0,0\r\n"
-                            "lp.phases.0.time=1000\r\n"
-                            "lp.phases.0.cord=-300,-225\r\n"
-                            "lp.phases.count=1\r\n";
+    const QByteArray prop =
+        "lp.images.count=2\r\n"
+        "lp.images.0.URL=images/phases/p1.jpg\r\n"
+        "lp.images.1.URL=images/phases/" +
+        cp932::encode("表紙.jpg").value() +
+        "\r\n"
+        "lp.phases.0.image=0\r\n"
+        "lp.phases.0.poly.cord=0,0,200,0,200,100,0,100,0,0\r\n"
+        "lp.phases.0.time=1000\r\n"
+        "lp.phases.0.cord=-300,-225\r\n"
+        "lp.phases.count=1\r\n";
     EXPECT_EQ(readAll(out + "/comic_01.prop"), prop);
 
-    const QString page = "\r\n<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"Shift_JIS\">\r\n"
-                         "<title>My &lt;comic&gt; &amp; &#39;friends&#39;</title>\r\n"
-                         "<link rel=\"stylesheet\" href=\"css/style.css\">\r\n</head>\r\n"
-                         "<body data-prop=\"comic_01.prop\">\r\n"
-                         "<h1>My &lt;comic&gt; &amp; &#39;friends&#39; / <!-- #TITLE --></h1>\r\n"
-                         "<p>漫画ビューア comic_01.prop <!-- #PROP  --></p>\r\n"
-                         "<!-- #PROP --> has one blank only and stays\r\n</body>\r\n</html>\r\n";
+    const QString page =
+        "\r\n<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"Shift_JIS\">\r\n"
+        "<title>My &lt;comic&gt; &amp; &#39;friends&#39;</title>\r\n"
+        "<link rel=\"stylesheet\" href=\"css/style.css\">\r\n</head>\r\n"
+        "<body data-prop=\"comic_01.prop\">\r\n"
+        "<h1>My &lt;comic&gt; &amp; &#39;friends&#39; / <!-- #TITLE --></h1>\r\n"
+        "<p>漫画ビューア comic_01.prop <!-- #PROP  --></p>\r\n"
+        "<!-- #PROP --> has one blank only and stays\r\n</body>\r\n</html>\r\n";
     EXPECT_EQ(readAll(out + "/index.html"), cp932::encode(page).value());
 }
 
@@ -106,7 +113,8 @@ TEST(ExportFolder, WorkWithoutPagesStillGetsFolderPropertyFileAndPage) {
     Fixture f;
     const ExportResult r = writeExportFolder(f.job(QString()));
     ASSERT_TRUE(r.ok) << r.error.toStdString();
-    EXPECT_EQ(readAll(f.dir.file("out/comic_01/comic_01.prop")), QByteArray("lp.images.count=0\r\nlp.phases.count=0\r\n"));
+    EXPECT_EQ(readAll(f.dir.file("out/comic_01/comic_01.prop")),
+              QByteArray("lp.images.count=0\r\nlp.phases.count=0\r\n"));
     EXPECT_TRUE(readAll(f.dir.file("out/comic_01/index.html")).contains("<title></title>"));
 }
 
@@ -117,8 +125,10 @@ TEST(ExportFolder, SameImageNameTwiceKeepsTheLaterPagesImage) {
     f.pages = {page({}, a), page({}, b)};
     ASSERT_TRUE(writeExportFolder(f.job()).ok);
     EXPECT_EQ(readAll(f.dir.file("out/comic_01/images/phases/page.jpg")), readAll(b));
-    EXPECT_TRUE(readAll(f.dir.file("out/comic_01/comic_01.prop"))
-                    .contains("lp.images.0.URL=images/phases/page.jpg\r\nlp.images.1.URL=images/phases/page.jpg\r\n"));
+    EXPECT_TRUE(
+        readAll(f.dir.file("out/comic_01/comic_01.prop"))
+            .contains(
+                "lp.images.0.URL=images/phases/page.jpg\r\nlp.images.1.URL=images/phases/page.jpg\r\n"));
 }
 
 TEST(ExportFolder, RefusesBeforeWritingAnything) {
@@ -130,12 +140,16 @@ TEST(ExportFolder, RefusesBeforeWritingAnything) {
     const std::vector<Case> cases = {
         {"template without page", [](Fixture& f, ExportJob& j) { j.templateFolder = f.dir.file("empty"); },
          "index.html"},
-        {"missing image", [](Fixture& f, ExportJob& j) {
+        {"missing image",
+         [](Fixture& f, ExportJob& j) {
              f.pages.push_back(page({}, f.dir.file("gone.jpg")));
              j.pages = f.pages;
-         }, "gone.jpg"},
-        {"title beyond CP932", [](Fixture&, ExportJob& j) { j.title = QStringLiteral("snow \u2603"); }, "\u2603"},
-        {"existing target", [](Fixture& f, ExportJob&) { f.dir.write("out/comic_01", "a file"); }, "comic_01"},
+         },
+         "gone.jpg"},
+        {"title beyond CP932", [](Fixture&, ExportJob& j) { j.title = QStringLiteral("snow \u2603"); },
+         "\u2603"},
+        {"existing target", [](Fixture& f, ExportJob&) { f.dir.write("out/comic_01", "a file"); },
+         "comic_01"},
         {"missing output folder", [](Fixture& f, ExportJob& j) { j.outputFolder = f.dir.file("nowhere"); },
          "comic_01"},
     };

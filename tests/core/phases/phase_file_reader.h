@@ -4,7 +4,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-
 #include <vector>
 
 // A property file split back into its phases, so tests can state what was
@@ -35,7 +34,8 @@ inline WrittenPhaseFile readPhaseFile(const QByteArray& bytes) {
         if (key.startsWith("lp.images.") && key.endsWith(".URL")) file.imageUrls << value;
         if (!key.startsWith("lp.phases.") || key == "lp.phases.count") continue;
         const int k = key.section(u'.', 2, 2).toInt();
-        if (static_cast<std::size_t>(k) >= file.phases.size()) file.phases.resize(static_cast<std::size_t>(k) + 1);
+        if (static_cast<std::size_t>(k) >= file.phases.size())
+            file.phases.resize(static_cast<std::size_t>(k) + 1);
         WrittenPhase& p = file.phases[static_cast<std::size_t>(k)];
         if (key.endsWith(".image")) p.image = value.toInt();
         if (key.endsWith(".poly.cord")) p.poly = value;

@@ -1,18 +1,19 @@
 #include "core/phases/phase_writer.h"
 
-#include "core/geometry/rounding.h"
-#include "core/phases/phase_steps.h"
-
-#include "core/phases/phase_file_reader.h"
-#include "support/temp_dir.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
 
+#include "core/geometry/rounding.h"
+#include "core/phases/phase_file_reader.h"
+#include "core/phases/phase_steps.h"
+#include "support/temp_dir.h"
+
 namespace {
 
-std::vector<Point> rect(int l, int t, int r, int b) { return {{l, t}, {r, t}, {r, b}, {l, b}, {l, t}}; }
+std::vector<Point> rect(int l, int t, int r, int b) {
+    return {{l, t}, {r, t}, {r, b}, {l, b}, {l, t}};
+}
 
 QString poly(const std::vector<Point>& points, int dx = 0, int dy = 0) {
     QStringList parts;
@@ -20,10 +21,18 @@ QString poly(const std::vector<Point>& points, int dx = 0, int dy = 0) {
     return parts.join(u',');
 }
 
-Direction stop(int ms) { return Direction::timing(KindStopTime, ms); }
-Direction move(int ms) { return Direction::timing(KindMoveTime, ms); }
-Direction region(std::vector<Point> points) { return Direction::region(std::move(points)); }
-Direction effectRef(int index) { return Direction::timing(KindEffect, index); }
+Direction stop(int ms) {
+    return Direction::timing(KindStopTime, ms);
+}
+Direction move(int ms) {
+    return Direction::timing(KindMoveTime, ms);
+}
+Direction region(std::vector<Point> points) {
+    return Direction::region(std::move(points));
+}
+Direction effectRef(int index) {
+    return Direction::timing(KindEffect, index);
+}
 
 Page page(std::vector<Direction> directions, const QString& image = {}) {
     Page p;
@@ -122,8 +131,8 @@ TEST(PhaseWriter, MoveTimeGivesOneStepPerFiftyMilliseconds) {
         int moveMs;
         std::size_t steps;
     };
-    for (const Case c : {Case{0, 1}, Case{-20, 1}, Case{30, 0}, Case{49, 0}, Case{75, 1}, Case{500, 10},
-                         Case{1000, 20}}) {
+    for (const Case c :
+         {Case{0, 1}, Case{-20, 1}, Case{30, 0}, Case{49, 0}, Case{75, 1}, Case{500, 10}, Case{1000, 20}}) {
         const Written w = write({page({move(c.moveMs), region(A), region(B)})});
         ASSERT_EQ(w.file.phases.size(), c.steps + 2) << c.moveMs;
         EXPECT_EQ(w.file.phases.front().poly, poly(A));
@@ -135,7 +144,8 @@ TEST(PhaseWriter, MoveTimeGivesOneStepPerFiftyMilliseconds) {
         for (std::size_t i = 1; i <= c.steps; ++i) {
             EXPECT_EQ(w.file.phases[i].time, 50);
             // Evenly spread: step G sits at 100 * G / steps, rounded halves to even.
-            const int dx = static_cast<int>(std::nearbyint(100.0 * static_cast<double>(i - 1) / static_cast<double>(c.steps)));
+            const int dx = static_cast<int>(
+                std::nearbyint(100.0 * static_cast<double>(i - 1) / static_cast<double>(c.steps)));
             EXPECT_EQ(w.file.phases[i].poly, poly(A, dx)) << c.moveMs << " step " << i;
         }
     }
@@ -179,7 +189,8 @@ TEST(PhaseWriter, LongEffectMoveStepsFivePixelsEitherWay) {
         EXPECT_EQ(w.file.phases[1].poly, poly(A)) << "a non-zero stop first shows the start position";
         EXPECT_EQ(w.file.phases[1].time, 200);
         for (int i = 1; i <= 19; ++i) {
-            EXPECT_EQ(w.file.phases[static_cast<std::size_t>(i) + 1].poly, poly(A, dx / 100 * 5 * i)) << dx << " " << i;
+            EXPECT_EQ(w.file.phases[static_cast<std::size_t>(i) + 1].poly, poly(A, dx / 100 * 5 * i))
+                << dx << " " << i;
             EXPECT_EQ(w.file.phases[static_cast<std::size_t>(i) + 1].time, 50);
         }
     }
@@ -187,7 +198,8 @@ TEST(PhaseWriter, LongEffectMoveStepsFivePixelsEitherWay) {
 
 TEST(PhaseWriter, ShortEffectMoveJumpsOncePerPoint) {
     EffectList effects;
-    effects.effects.push_back(effect({stop(200), move(100), effectPoint(10, 0), effectPoint(-20, 0), effectPoint(10, 5)}));
+    effects.effects.push_back(
+        effect({stop(200), move(100), effectPoint(10, 0), effectPoint(-20, 0), effectPoint(10, 5)}));
     const Written w = write({page({region(A), effectRef(0)})}, effects);
     ASSERT_EQ(w.file.phases.size(), 4u);
     EXPECT_EQ(w.file.phases[1].poly, poly(A, 10));
@@ -203,12 +215,12 @@ TEST(PhaseWriter, EffectStepsAreRoundedAndNeverPassTheirTarget) {
         std::vector<int> offsets;
     };
     const std::vector<Case> cases = {
-        {150, 15, {5, 10}},        // a = 2 steps of 5: stops short of 15
-        {151, 10, {3, 6, 9}},      // 500 / 151 rounds to 3
-        {151, 11, {4, 8, 11}},     // 550 / 151 rounds to 4: the third step is held at 11
-        {151, -11, {-4, -8, -11}}, // the same to the left
-        {101, 1, {0, 0}},          // 50 / 101 rounds to 0: the camera stays put
-        {100, 7, {7}},             // 100 ms or less: one jump
+        {150, 15, {5, 10}},         // a = 2 steps of 5: stops short of 15
+        {151, 10, {3, 6, 9}},       // 500 / 151 rounds to 3
+        {151, 11, {4, 8, 11}},      // 550 / 151 rounds to 4: the third step is held at 11
+        {151, -11, {-4, -8, -11}},  // the same to the left
+        {101, 1, {0, 0}},           // 50 / 101 rounds to 0: the camera stays put
+        {100, 7, {7}},              // 100 ms or less: one jump
         {-5, 7, {7}},
     };
     for (const Case& c : cases) {
@@ -217,7 +229,8 @@ TEST(PhaseWriter, EffectStepsAreRoundedAndNeverPassTheirTarget) {
         const Written w = write({page({region(A), effectRef(0)})}, effects);
         ASSERT_EQ(w.file.phases.size(), c.offsets.size() + 1) << c.moveMs << " " << c.dx;
         for (std::size_t i = 0; i < c.offsets.size(); ++i)
-            EXPECT_EQ(w.file.phases[i + 1].poly, poly(A, c.offsets[i])) << c.moveMs << " " << c.dx << " " << i;
+            EXPECT_EQ(w.file.phases[i + 1].poly, poly(A, c.offsets[i]))
+                << c.moveMs << " " << c.dx << " " << i;
     }
 }
 
@@ -267,7 +280,8 @@ TEST(PhaseWriter, EffectsAfterEffectsChainWithoutMoves) {
     EffectList effects;
     effects.effects.push_back(effect({stop(300), effectPoint(10, 0)}));
     effects.effects.push_back(effect({}));  // no points: an empty run
-    const Written w = write({page({region(A), effectRef(0), effectRef(0), effectRef(1), region(B)})}, effects);
+    const Written w =
+        write({page({region(A), effectRef(0), effectRef(0), effectRef(1), region(B)})}, effects);
     ASSERT_EQ(w.file.phases.size(), 1u + 1u + 1u + 1u);
     EXPECT_EQ(w.file.phases[1].poly, poly(A, 10));
     EXPECT_EQ(w.file.phases[2].poly, poly(A, 20));
@@ -279,7 +293,8 @@ TEST(PhaseWriter, UnknownEffectIndexIsSkipped) {
     effects.effects.push_back(effect({stop(300), effectPoint(10, 0)}));
     const Written plain = write({page({move(100), region(A), region(B)})});
     for (const int index : {1, 7, -1})
-        EXPECT_EQ(write({page({move(100), region(A), effectRef(index), region(B)})}, effects).bytes, plain.bytes)
+        EXPECT_EQ(write({page({move(100), region(A), effectRef(index), region(B)})}, effects).bytes,
+                  plain.bytes)
             << index;
 }
 
@@ -315,7 +330,7 @@ TEST(PhaseWriter, MoveScalesTheBoxLinearly) {
     const Written w = write({page({move(200), region(from), region(to)})});
     ASSERT_EQ(w.file.phases.size(), 6u);
     EXPECT_EQ(w.file.phases[1].poly, poly(from));
-    EXPECT_EQ(w.file.phases[2].poly, poly(rect(25, 0, 150, 88)));   // fx 1.25, fy 0.875: 87.5 -> 88
+    EXPECT_EQ(w.file.phases[2].poly, poly(rect(25, 0, 150, 88)));  // fx 1.25, fy 0.875: 87.5 -> 88
     EXPECT_EQ(w.file.phases[3].poly, poly(rect(50, 0, 200, 75)));
     EXPECT_EQ(w.file.phases[4].poly, poly(rect(75, 0, 250, 62)));  // 62.5 -> 62
 }
@@ -325,9 +340,8 @@ TEST(PhaseWriter, ExtremeCoordinatesAndOffsetsStayWithin32Bits) {
     const int min = std::numeric_limits<std::int32_t>::min();
     EffectList effects;
     effects.effects.push_back(effect({move(1000), effectPoint(max, min)}));
-    const Written w = write({page({move(100), region({{min, min}, {max, max}}), region({{max, min}}),
-                                   effectRef(0)})},
-                            effects);
+    const Written w = write(
+        {page({move(100), region({{min, min}, {max, max}}), region({{max, min}}), effectRef(0)})}, effects);
     ASSERT_TRUE(w.result.ok);
     ASSERT_EQ(w.file.phases.size(), 1u + 2u + 1u + 19u);
     EXPECT_EQ(w.file.phases.back().poly, QStringLiteral("%1,%2").arg(max).arg(min)) << "offsets saturate";
@@ -336,9 +350,30 @@ TEST(PhaseWriter, ExtremeCoordinatesAndOffsetsStayWithin32Bits) {
 TEST(PhaseWriter, StepRoundingMatchesTheGeometryRounding) {
     const double max = std::numeric_limits<std::int32_t>::max();
     const double min = std::numeric_limits<std::int32_t>::min();
-    for (const double v : {0.0, 0.5, 1.5, 2.5, -0.5, -1.5, -249.5, 3.5, 2.4999999999999996, 1e-300, -7.25, 87.5,
-                           62.5, max - 0.5, max - 0.4, max + 0.6, min + 0.5, min - 0.4, min - 7.0, 1e12, -1e12, 3e15 + 0.5,
-                           std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+    for (const double v : {0.0,
+                           0.5,
+                           1.5,
+                           2.5,
+                           -0.5,
+                           -1.5,
+                           -249.5,
+                           3.5,
+                           2.4999999999999996,
+                           1e-300,
+                           -7.25,
+                           87.5,
+                           62.5,
+                           max - 0.5,
+                           max - 0.4,
+                           max + 0.6,
+                           min + 0.5,
+                           min - 0.4,
+                           min - 7.0,
+                           1e12,
+                           -1e12,
+                           3e15 + 0.5,
+                           std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity(),
                            std::numeric_limits<double>::quiet_NaN()})
         EXPECT_EQ(roundForStep(v), roundHalfEven(v)) << v;
 }
