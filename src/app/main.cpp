@@ -5,6 +5,7 @@
 #include "core/project/program_folder.h"
 #include "ui/prompts/qt_prompter.h"
 #include "ui/shell/app_state.h"
+#include "ui/shell/canvas_wiring.h"
 #include "ui/shell/mdi_form1.h"
 #include "ui/shell/program_font.h"
 #include "ui/shell/shell.h"
@@ -25,6 +26,7 @@ int main(int argc, char* argv[]) {
     hooks.runExport = [&](QWidget*) { exportWork(state.work, effects, prompter, state.program); };
     Shell shell(state, prompter, hooks);
     shell.start();
+    attachWorkCanvas(shell);
     prompter.setParent(shell.frame());
     return app.exec();
 }
