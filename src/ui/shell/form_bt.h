@@ -18,6 +18,8 @@ class Shell;
 class FormBt : public QWidget {
     Q_OBJECT
 public:
+    // Puts `number` into the page number box and makes it the current page.
+    void showPageNumber(int number);
     FormBt(Shell& shell, QWidget* frame);
 
     // The window menu.
@@ -54,7 +56,6 @@ private:
     QWidget* buildPageGuide();
     QWidget* buildPostingGroup();
     void pageSelected(int row);
-    void showPageNumber(int number);
     void resetWorkingPageAndCanvas();
 
     Shell& shell_;
