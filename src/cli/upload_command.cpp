@@ -1,7 +1,7 @@
 #include "cli/cli_output.h"
 #include "cli/commands.h"
-#include "core/ftp/ftp_settings.h"
 #include "core/formats/ini_file.h"
+#include "core/ftp/ftp_settings.h"
 #include "core/ftp/transfer_run.h"
 #include "core/project/folder_settings.h"
 #include "core/project/program_folder.h"
@@ -93,7 +93,8 @@ int runUpload(const QStringList& args) {
     settingsFile.iniFileName = fileInFolder(ProgramFolder::current().path, QStringLiteral("Tavrel.ini"));
     FtpSettings settings = readFtpSettings(settingsFile);
     if (!options->server.isEmpty()) settings.server = options->server;
-    if (settings.server.isEmpty()) return cliFail(QStringLiteral("no server: give --server HOST[:PORT] or name one in Tavrel.ini"));
+    if (settings.server.isEmpty())
+        return cliFail(QStringLiteral("no server: give --server HOST[:PORT] or name one in Tavrel.ini"));
     if (options->passive) settings.passive = *options->passive;
 
     TransferJob job{settings.server, QDir::cleanPath(QFileInfo(options->folder).absoluteFilePath()),

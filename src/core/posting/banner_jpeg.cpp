@@ -3,7 +3,6 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QSaveFile>
-
 #include <algorithm>
 
 std::int16_t clampJpegQuality(std::int16_t& quality) {

@@ -2,7 +2,6 @@
 
 #include <QImage>
 #include <QString>
-
 #include <cstdint>
 
 // JPEG qualities run from 0 to 100; anything outside is brought to the

@@ -8,5 +8,6 @@ bool isExportedFolder(const QString& folder) {
     const QString name = QFileInfo(QDir::cleanPath(folder)).fileName();
     auto isFile = [&dir](const QString& entry) { return QFileInfo(dir.filePath(entry)).isFile(); };
     return !name.isEmpty() && isFile(QStringLiteral("index.html")) && isFile(QStringLiteral("lumaplay.js")) &&
-           QFileInfo(dir.filePath(QStringLiteral("images"))).isDir() && isFile(name + QStringLiteral(".prop"));
+           QFileInfo(dir.filePath(QStringLiteral("images"))).isDir() &&
+           isFile(name + QStringLiteral(".prop"));
 }

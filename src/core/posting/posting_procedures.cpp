@@ -1,5 +1,9 @@
 #include "core/posting/posting_procedures.h"
 
+#include <QDir>
+#include <algorithm>
+#include <span>
+
 #include "core/export/export_command.h"
 #include "core/export/export_folder.h"
 #include "core/export/export_name.h"
@@ -7,11 +11,6 @@
 #include "core/posting/banner_jpeg.h"
 #include "core/posting/exported_folder.h"
 #include "core/posting/upload_names.h"
-
-#include <QDir>
-
-#include <algorithm>
-#include <span>
 
 namespace {
 
@@ -65,14 +64,17 @@ bool writeUploadFolder(PostingContext& context, PostingWindows& windows, const Q
     }
     const ExportResult result = writeExportFolder(uploadJob(context, root, name));
     if (!result.ok) {
-        showFailure(context.prompter, QStringLiteral("変換できませんでした。\r\n") + result.error, kConvertTitle);
+        showFailure(context.prompter, QStringLiteral("変換できませんでした。\r\n") + result.error,
+                    kConvertTitle);
         return false;
     }
     const QDir folder(result.folder);
-    if (const Status s = writePostingInfoText(folder.filePath(postingInfoFileName(info.loginName, name)), info);
+    if (const Status s =
+            writePostingInfoText(folder.filePath(postingInfoFileName(info.loginName, name)), info);
         !s.ok()) {
         QDir(result.folder).removeRecursively();
-        showFailure(context.prompter, QStringLiteral("投稿情報を書き出せません。\r\n") + s.error(), kConvertTitle);
+        showFailure(context.prompter, QStringLiteral("投稿情報を書き出せません。\r\n") + s.error(),
+                    kConvertTitle);
         return false;
     }
     std::int16_t quality = kBannerQuality;
@@ -84,7 +86,8 @@ bool writeUploadFolder(PostingContext& context, PostingWindows& windows, const Q
 QString askExportedFolder(Prompter& prompter) {
     for (;;) {
         const QString folder = browseForFolder(
-            prompter, QStringLiteral("出力のときに指定した、データを出力したディレクトリを指定してください。"));
+            prompter,
+            QStringLiteral("出力のときに指定した、データを出力したディレクトリを指定してください。"));
         if (!folder.isEmpty()) return folder;
         // Only a plain No shows the picker again, so the loop always has a way out.
         if (prompter.message(QStringLiteral("転送を中止しますか"), Prompter::Buttons::YesNo,
@@ -137,8 +140,8 @@ PostingEnd sendExportedFolder(PostingContext& context, PostingWindows& windows) 
     const QString folder = withoutFinalSeparator(askExportedFolder(prompter));
     if (folder.isEmpty()) return PostingEnd::Stopped;
     if (!isExportedFolder(folder)) {
-        prompter.message(QStringLiteral("データが正しくないようです\r\n転送を中止します"), Prompter::Buttons::Ok,
-                         Prompter::Icon::Exclamation);
+        prompter.message(QStringLiteral("データが正しくないようです\r\n転送を中止します"),
+                         Prompter::Buttons::Ok, Prompter::Icon::Exclamation);
         return PostingEnd::Failed;
     }
     if (!confirmStart(prompter)) return PostingEnd::Stopped;

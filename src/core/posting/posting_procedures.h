@@ -1,15 +1,14 @@
 #pragma once
 
+#include <QDateTime>
+#include <QImage>
+#include <QString>
+#include <functional>
+
 #include "core/directions/effect.h"
 #include "core/model/work.h"
 #include "core/project/program_folder.h"
 #include "core/prompter.h"
-
-#include <QDateTime>
-#include <QImage>
-#include <QString>
-
-#include <functional>
 
 // What the upload procedures ask of the windows: the login dialog, the
 // banner picture of the posting settings and the transfer window.
@@ -32,8 +31,8 @@ struct PostingContext {
     const EffectList& effects;
     const ProgramFolder& program;
     Prompter& prompter;
-    QString tempRoot;                 // where upload folders go; empty = the system's temporary folder
-    std::function<QDateTime()> now;   // the clock; empty = the current local time
+    QString tempRoot;                // where upload folders go; empty = the system's temporary folder
+    std::function<QDateTime()> now;  // the clock; empty = the current local time
 };
 
 // How a procedure ended.

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "core/model/posting_info.h"
-
 #include <QString>
-
 #include <cstdint>
+
+#include "core/model/posting_info.h"
 
 // The longest text each box of the posting settings takes, in characters.
 namespace postingLimits {

@@ -1,9 +1,5 @@
 #include "ui/posting/form_comi_head.h"
 
-#include "core/model/posting_info.h"
-#include "core/posting/genre_lists.h"
-#include "core/posting/posting_settings.h"
-
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -14,6 +10,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include "core/model/posting_info.h"
+#include "core/posting/genre_lists.h"
+#include "core/posting/posting_settings.h"
 
 namespace {
 
@@ -82,7 +82,8 @@ void FormComiHead::buildControls() {
     connect(TXT_COMMENT, &QPlainTextEdit::textChanged, this, [this] {
         // A multi-line box has no length limit of its own.
         const QString text = TXT_COMMENT->toPlainText();
-        if (text.size() > postingLimits::comment) TXT_COMMENT->setPlainText(text.left(postingLimits::comment));
+        if (text.size() > postingLimits::comment)
+            TXT_COMMENT->setPlainText(text.left(postingLimits::comment));
     });
     Picture1 = new QLabel(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/regions/banner_target.h"
-
 #include <QDialog>
 #include <QImage>
+
+#include "core/regions/banner_target.h"
 
 struct PostingInfo;
 class QComboBox;

@@ -1,16 +1,16 @@
 #include "ui/posting/frm_login.h"
 
-#include "core/ftp/ftp_settings.h"
-#include "core/model/posting_info.h"
-#include "core/posting/login_rules.h"
-#include "core/prompter.h"
-
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include "core/ftp/ftp_settings.h"
+#include "core/model/posting_info.h"
+#include "core/posting/login_rules.h"
+#include "core/prompter.h"
 
 frmLogin::frmLogin(FtpSettings& settings, PostingInfo& info, Prompter& prompter, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
@@ -32,7 +32,8 @@ frmLogin::frmLogin(FtpSettings& settings, PostingInfo& info, Prompter& prompter,
     cmdOK->setDefault(true);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
 
-    auto* note = new QLabel(QStringLiteral("ヨルカ社より発行されているユーザーＩＤとパスワードを入力してください。"), this);
+    auto* note = new QLabel(
+        QStringLiteral("ヨルカ社より発行されているユーザーＩＤとパスワードを入力してください。"), this);
     note->setWordWrap(true);
     auto* userLabel = new QLabel(QStringLiteral("ﾕｰｻﾞｰID(&U):"), this);
     userLabel->setBuddy(txtUserName);
@@ -80,8 +81,8 @@ void frmLogin::cmdOK_Click() {
         accept();
         return;
     }
-    prompter_.message(QStringLiteral("入力が正しくありません。もう一度入力してください !"), Prompter::Buttons::Ok,
-                      Prompter::Icon::Exclamation, QStringLiteral("認証"));
+    prompter_.message(QStringLiteral("入力が正しくありません。もう一度入力してください !"),
+                      Prompter::Buttons::Ok, Prompter::Icon::Exclamation, QStringLiteral("認証"));
     txtPassword->setFocus();
     txtPassword->selectAll();
 }

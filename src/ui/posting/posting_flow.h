@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/posting/posting_procedures.h"
-#include "core/regions/banner_target.h"
-
 #include <QObject>
 #include <QPointer>
+
+#include "core/posting/posting_procedures.h"
+#include "core/regions/banner_target.h"
 
 struct FtpSettings;
 class FormComiHead;

@@ -6,11 +6,13 @@
 #include "ui/shell/form_bt.h"
 #include "ui/shell/shell.h"
 
-PostingFlow* attachPosting(Shell& shell, FtpSettings& settings, const EffectList& effects, WorkCanvas* canvas) {
+PostingFlow* attachPosting(Shell& shell, FtpSettings& settings, const EffectList& effects,
+                           WorkCanvas* canvas) {
     AppState& state = shell.state();
     FormBt* panel = shell.controlPanel();
     auto* flow = new PostingFlow(
-        PostingContext{state.work, effects, state.program, shell.prompter(), state.tempRoot, {}}, settings, panel);
+        PostingContext{state.work, effects, state.program, shell.prompter(), state.tempRoot, {}}, settings,
+        panel);
     if (canvas) canvas->regionInput().setBannerTarget(flow);
     if (settings.server.trimmed().isEmpty()) return flow;
 

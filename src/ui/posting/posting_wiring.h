@@ -10,4 +10,5 @@ class WorkCanvas;
 // picture. When the settings name an FTP server, the control panel's
 // "アップロード" and "バナー" and the data menu's two transfer entries
 // start it; without one they stay disabled.
-PostingFlow* attachPosting(Shell& shell, FtpSettings& settings, const EffectList& effects, WorkCanvas* canvas);
+PostingFlow* attachPosting(Shell& shell, FtpSettings& settings, const EffectList& effects,
+                           WorkCanvas* canvas);

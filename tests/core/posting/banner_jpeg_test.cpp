@@ -1,11 +1,11 @@
 #include "core/posting/banner_jpeg.h"
 
-#include "support/temp_dir.h"
+#include <gtest/gtest.h>
 
 #include <QFileInfo>
 #include <QImageReader>
 
-#include <gtest/gtest.h>
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -48,7 +48,8 @@ TEST(BannerJpeg, QualityChangesTheEncoding) {
     TempDir dir;
     QImage noise(80, 60, QImage::Format_RGB32);
     for (int y = 0; y < 60; ++y)
-        for (int x = 0; x < 80; ++x) noise.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * y) % 256, (y * 53) % 256));
+        for (int x = 0; x < 80; ++x)
+            noise.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * y) % 256, (y * 53) % 256));
     std::int16_t low = 5;
     std::int16_t high = 95;
     ASSERT_TRUE(saveSurfaceAsJpeg(noise, dir.file("low.jpg"), low));

@@ -1,15 +1,15 @@
 #include "core/posting/posting_procedures.h"
 
-#include "core/formats/posting_info_text.h"
-#include "support/jpeg_files.h"
-#include "support/scripted_prompter.h"
-#include "support/temp_dir.h"
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 
-#include <gtest/gtest.h>
+#include "core/formats/posting_info_text.h"
+#include "support/jpeg_files.h"
+#include "support/scripted_prompter.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -49,9 +49,10 @@ struct Session {
     EffectList effects;
     ScriptedPrompter prompter;
     RecordingWindows windows{work};
-    PostingContext context{work, effects, program, prompter, dir.file("temp"), [] {
-                               return QDateTime(QDate(2024, 6, 11), QTime(4, 45, 16));
-                           }};
+    PostingContext context{
+        work,     effects,          program,
+        prompter, dir.file("temp"), [] {
+                               return QDateTime(QDate(2024, 6, 11), QTime(4, 45, 16)); }};
 
     Session() {
         program = {dir.file("program"), dir.file("user")};
@@ -95,9 +96,10 @@ TEST(ConvertAndUpload, BuildsTheTimeStampedFolderAndHandsItToTheTransfer) {
     EXPECT_EQ(readAll(up.filePath("index.html")),
               "\r\n<title>My &lt;Comic&gt;</title>\r\n0611044516.prop\r\n");
 
-    const QByteArray expected = "abcdefghij\r\n1\r\n\x8C\x8E\x8A\xA7\x8E\x8F\r\n99\r\n\x8E\xC0\x8C\xB1\r\n"
-                                "My <Comic>\r\n\x83R\x83\x81\x83\x93\x83g\r\n\x8D\xEC\x8E\xD2\r\n"
-                                "http://example.com/\r\n";
+    const QByteArray expected =
+        "abcdefghij\r\n1\r\n\x8C\x8E\x8A\xA7\x8E\x8F\r\n99\r\n\x8E\xC0\x8C\xB1\r\n"
+        "My <Comic>\r\n\x83R\x83\x81\x83\x93\x83g\r\n\x8D\xEC\x8E\xD2\r\n"
+        "http://example.com/\r\n";
     EXPECT_EQ(readAll(up.filePath("abcdefghij_0611044516.txt")), expected);
 
     QImageReader banner(up.filePath("Banner.jpg"));
@@ -165,11 +167,13 @@ TEST(ExportAndUpload, ExportsWithThePlaceholderTitleThenUploadsTheFolder) {
     s.prompter.answers = {Answer::Ok, Answer::Ok, Answer::Yes, Answer::Yes};
     EXPECT_EQ(exportAndUpload(s.context, s.windows), PostingEnd::TransferStarted);
     EXPECT_EQ(s.windows.transfers, QStringList{s.dir.file("out/comic1")});
-    EXPECT_EQ(readAll(s.dir.file("out/comic1/index.html")), "\r\n<title>\x82\xBD\x82\xA2\x82\xC6\x82\xE9</title>\r\ncomic1.prop\r\n")
+    EXPECT_EQ(readAll(s.dir.file("out/comic1/index.html")),
+              "\r\n<title>\x82\xBD\x82\xA2\x82\xC6\x82\xE9</title>\r\ncomic1.prop\r\n")
         << "the placeholder title, in the page's encoding";
     EXPECT_EQ(s.work.postingInfo.title, "My <Comic>") << "the work keeps its title";
     EXPECT_FALSE(QFileInfo::exists(s.dir.file("out/comic1/Banner.jpg")));
-    EXPECT_EQ(s.prompter.messageTexts().mid(1), (QStringList{"変換は終了しました", kUploadNow, kReallyStart}));
+    EXPECT_EQ(s.prompter.messageTexts().mid(1),
+              (QStringList{"変換は終了しました", kUploadNow, kReallyStart}));
 }
 
 TEST(ExportAndUpload, DecliningTheUploadKeepsTheExport) {
@@ -210,14 +214,19 @@ TEST(SendExportedFolder, RefusesAFolderMissingAnyOfTheFourEntries) {
         std::function<void(const TempDir&)> spoil;
     };
     const Case cases[] = {
-        {"property file named otherwise", [](const TempDir& d) { QFile::rename(d.file("out/comic1/comic1.prop"), d.file("out/comic1/other.prop")); }},
+        {"property file named otherwise",
+         [](const TempDir& d) {
+             QFile::rename(d.file("out/comic1/comic1.prop"), d.file("out/comic1/other.prop"));
+         }},
         {"no index.html", [](const TempDir& d) { QFile::remove(d.file("out/comic1/index.html")); }},
         {"no lumaplay.js", [](const TempDir& d) { QFile::remove(d.file("out/comic1/lumaplay.js")); }},
-        {"images is a file", [](const TempDir& d) {
+        {"images is a file",
+         [](const TempDir& d) {
              QDir(d.file("out/comic1/images")).removeRecursively();
              d.write("out/comic1/images", "not a folder");
          }},
-        {"index.html is a folder", [](const TempDir& d) {
+        {"index.html is a folder",
+         [](const TempDir& d) {
              QFile::remove(d.file("out/comic1/index.html"));
              QDir().mkpath(d.file("out/comic1/index.html"));
          }},

@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+
 #include "core/posting/genre_lists.h"
 #include "core/posting/login_rules.h"
 #include "core/posting/posting_settings.h"
 #include "core/posting/upload_names.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -14,9 +14,12 @@ TEST(LoginRules, TenCharacterNameAndAnyNonEmptyPassword) {
         bool valid;
     };
     const Case cases[] = {
-        {"abcdefghij", "p", true},          {"abcdefghi", "password", false},
-        {"abcdefghijk", "password", false}, {"abcdefghij", "", false},
-        {"", "password", false},            {"ユーザー０１２３４５６", "x", false},
+        {"abcdefghij", "p", true},
+        {"abcdefghi", "password", false},
+        {"abcdefghijk", "password", false},
+        {"abcdefghij", "", false},
+        {"", "password", false},
+        {"ユーザー０１２３４５６", "x", false},
         {"ユーザー０１２３４５", "x", true},
     };
     for (const Case& c : cases)

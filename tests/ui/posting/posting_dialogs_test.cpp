@@ -1,9 +1,4 @@
-#include "core/ftp/ftp_settings.h"
-#include "core/model/posting_info.h"
-#include "support/scripted_prompter.h"
-#include "ui/posting/form_comi_head.h"
-#include "ui/posting/form_promise.h"
-#include "ui/posting/frm_login.h"
+#include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -15,7 +10,12 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include <gtest/gtest.h>
+#include "core/ftp/ftp_settings.h"
+#include "core/model/posting_info.h"
+#include "support/scripted_prompter.h"
+#include "ui/posting/form_comi_head.h"
+#include "ui/posting/form_promise.h"
+#include "ui/posting/frm_login.h"
 
 namespace {
 
@@ -189,9 +189,10 @@ TEST_F(SettingsTest, OtherGenreKeepsItsTextAndTheBoxesKeepTheirLimits) {
     open();
     EXPECT_EQ(genres()->currentText(), "その他");
     EXPECT_TRUE(child<QLineEdit>(*form, "TXT_JANRU")->isVisible());
-    const std::pair<const char*, int> limits[] = {{"TXT_TITLE", 40},  {"TXT_USR_NAME", 40}, {"TXT_USR_URL", 100},
-                                                  {"TXT_KEISAI", 30}, {"TXT_JANRU", 30}};
-    for (const auto& [name, limit] : limits) EXPECT_EQ(child<QLineEdit>(*form, name)->maxLength(), limit) << name;
+    const std::pair<const char*, int> limits[] = {
+        {"TXT_TITLE", 40}, {"TXT_USR_NAME", 40}, {"TXT_USR_URL", 100}, {"TXT_KEISAI", 30}, {"TXT_JANRU", 30}};
+    for (const auto& [name, limit] : limits)
+        EXPECT_EQ(child<QLineEdit>(*form, name)->maxLength(), limit) << name;
     child<QPlainTextEdit>(*form, "TXT_COMMENT")->setPlainText(QString(50, QLatin1Char('x')));
     EXPECT_EQ(child<QPlainTextEdit>(*form, "TXT_COMMENT")->toPlainText().size(), 40);
     child<QLineEdit>(*form, "TXT_JANRU")->setText("実験");

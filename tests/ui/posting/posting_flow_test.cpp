@@ -1,5 +1,15 @@
 #include "ui/posting/posting_flow.h"
 
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+
 #include "core/formats/posting_info_text.h"
 #include "support/ftp_fixture.h"
 #include "support/jpeg_files.h"
@@ -10,16 +20,6 @@
 #include "ui/posting/frm_login.h"
 #include "ui/posting/posting_wiring.h"
 #include "ui/shell/shell_fixture.h"
-
-#include <QCheckBox>
-#include <QDir>
-#include <QImageReader>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QSignalSpy>
-#include <QTimer>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -94,7 +94,8 @@ TEST_F(PostingFlowTest, ConvertAndUploadArrivesCompleteWithBannerAndNotification
     flow.setBannerPicture(banner);
     prompter.answers = {Answer::Yes, Answer::Yes};
     answerLogin();
-    ASSERT_EQ(flow.convertAndUpload(), PostingEnd::TransferStarted) << prompter.messageTexts().join('|').toStdString();
+    ASSERT_EQ(flow.convertAndUpload(), PostingEnd::TransferStarted)
+        << prompter.messageTexts().join('|').toStdString();
     ASSERT_TRUE(waitForTransfer());
 
     EXPECT_EQ(prompter.messageTexts().last(), "完了しました");
@@ -110,7 +111,8 @@ TEST_F(PostingFlowTest, ConvertAndUploadArrivesCompleteWithBannerAndNotification
                                   kStamp + "/author0001_" + kStamp + ".txt", kStamp + "/images/phases/p1.jpg",
                                   kStamp + "/index.html", kStamp + "/lumaplay.js"}));
     EXPECT_EQ(sent.at(kStamp + "/images/phases/p1.jpg"), readAll(dir.file("img/p1.jpg")));
-    EXPECT_EQ(sent.at(kStamp + "/index.html"), "\r\n<title>Title</title>\r\n" + kStamp.toLatin1() + ".prop\r\n");
+    EXPECT_EQ(sent.at(kStamp + "/index.html"),
+              "\r\n<title>Title</title>\r\n" + kStamp.toLatin1() + ".prop\r\n");
 
     const QString notification = kUser + "_" + kStamp + ".txt";
     EXPECT_EQ(notification.size(), 25);
