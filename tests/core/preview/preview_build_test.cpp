@@ -1,0 +1,145 @@
+#include "core/preview/preview_build.h"
+
+#include "support/temp_dir.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The property file of a one-page work: stop 1000, move 100, rectangle A,
+// and rectangle B 100 pixels to the right of A.
+const QByteArray twoRectangles =
+    "lp.images.count=1\r\n"
+    "lp.images.0.URL=images/phases/p1.jpg\r\n"
+    "lp.phases.0.image=0\r\nlp.phases.0.poly.cord=0,0,200,0,200,100,0,100,0,0\r\n"
+    "lp.phases.0.time=1000\r\nlp.phases.0.cord=-300,-225\r\n"
+    "lp.phases.1.image=0\r\nlp.phases.1.poly.cord=0,0,200,0,200,100,0,100,0,0\r\n"
+    "lp.phases.1.time=50\r\nlp.phases.1.cord=-300,-225\r\n"
+    "lp.phases.2.image=0\r\nlp.phases.2.poly.cord=50,0,250,0,250,100,50,100,50,0\r\n"
+    "lp.phases.2.time=50\r\nlp.phases.2.cord=-250,-225\r\n"
+    "lp.phases.3.image=0\r\nlp.phases.3.poly.cord=100,0,300,0,300,100,100,100,100,0\r\n"
+    "lp.phases.3.time=1000\r\nlp.phases.3.cord=-200,-225\r\n"
+    "lp.phases.count=4\r\n";
+
+std::vector<Point> rectangle(int left, int top, int right, int bottom) {
+    return {{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}};
+}
+
+TEST(ReadPreviewPhases, ReadsEveryPhaseInFileOrder) {
+    TempDir dir;
+    const QString path = dir.write("p.prop", twoRectangles);
+    PropertyReader reader;
+    const std::vector<PreviewPhase> phases = readPreviewPhases(reader, path);
+    ASSERT_EQ(phases.size(), 4u);
+    const std::int32_t times[] = {1000, 50, 50, 1000};
+    const Point cameras[] = {{-300, -225}, {-300, -225}, {-250, -225}, {-200, -225}};
+    const int lefts[] = {0, 0, 50, 100};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(phases[i].time, times[i]) << i;
+        EXPECT_EQ((Point{phases[i].cameraX, phases[i].cameraY}), cameras[i]) << i;
+        EXPECT_EQ(phases[i].maskPoints, rectangle(lefts[i], 0, lefts[i] + 200, 100)) << i;
+    }
+    EXPECT_FALSE(reader.isOpen());
+}
+
+TEST(ReadPreviewPhases, MissingValuesReadAsZero) {
+    TempDir dir;
+    const QString path = dir.write("p.prop",
+                                   "lp.phases.0.image=0\r\nlp.phases.0.poly.cord=1,2,3,4,5,6\r\n"
+                                   "lp.phases.0.cord=7\r\n"
+                                   "lp.phases.1.image=0\r\nlp.phases.1.time=abc\r\n"
+                                   "lp.phases.count=2\r\n");
+    PropertyReader reader;
+    const std::vector<PreviewPhase> phases = readPreviewPhases(reader, path);
+    ASSERT_EQ(phases.size(), 2u);
+    EXPECT_EQ(phases[0].time, 0);
+    EXPECT_EQ(phases[0].maskPoints, (std::vector<Point>{{1, 2}, {3, 4}, {5, 6}}));
+    EXPECT_EQ((Point{phases[0].cameraX, phases[0].cameraY}), (Point{7, 0}));
+    EXPECT_TRUE(phases[1].maskPoints.empty());
+    EXPECT_EQ(phases[1].time, 0);
+}
+
+TEST(ReadPreviewPhases, ACountBeyondThePhasesOfTheFileEndsAtTheLastOne) {
+    TempDir dir;
+    const QString path = dir.write("p.prop",
+                                   "lp.phases.0.image=0\r\nlp.phases.0.poly.cord=1,2,3,4,5,6\r\n"
+                                   "lp.phases.0.time=50\r\nlp.phases.0.cord=0,0\r\n"
+                                   "lp.phases.count=2000000000\r\n");
+    PropertyReader reader;
+    const std::vector<PreviewPhase> phases = readPreviewPhases(reader, path);
+    ASSERT_EQ(phases.size(), 1u);
+    EXPECT_EQ(phases[0].time, 50);
+
+    EXPECT_TRUE(readPreviewPhases(reader, dir.write("n.prop", "lp.phases.count=-3\r\n")).empty());
+    EXPECT_TRUE(readPreviewPhases(reader, dir.file("none.prop")).empty());
+}
+
+class BuildPreviewTest : public ::testing::Test {
+protected:
+    BuildPreviewTest() {
+        for (int i = 1; i <= 2; ++i) {
+            Page page;
+            page.imagePath = QStringLiteral("p%1.jpg").arg(i);
+            page.directions = {Direction::region(rectangle(i, i, 10 * i, 10 * i))};
+            page.directionCount = 1;
+            work.pages.push_back(page);
+        }
+        work.pageCount = 2;
+        work.currentPage = 2;
+    }
+
+    // Stands for the phase writer: records what it was given and writes `contents`.
+    PhaseFileWriter writer(QByteArray contents, bool succeeds = true) {
+        return [this, contents, succeeds](const std::vector<Page>& pages, const QString& path) {
+            givenPages = pages;
+            givenPath = path;
+            if (!succeeds) return false;
+            dir.write(QFileInfo(path).fileName(), contents);
+            return true;
+        };
+    }
+
+    TempDir dir;
+    Work work;
+    PropertyReader reader;
+    std::vector<Page> givenPages;
+    QString givenPath;
+};
+
+TEST_F(BuildPreviewTest, WritesTheCurrentStoredPageAloneAndMasksItsPhases) {
+    const PreviewBuild build = buildPreview(work, dir.path(), writer(twoRectangles), reader, {800, 600});
+    EXPECT_TRUE(build.error.isEmpty());
+    ASSERT_EQ(givenPages.size(), 1u);
+    EXPECT_EQ(givenPages[0], work.pages[1]);
+    EXPECT_EQ(givenPath, QDir(dir.path()).filePath("~C5812se.tmp"));
+
+    ASSERT_EQ(build.phases.size(), 4u);
+    EXPECT_EQ(build.phases[3].start, 1100);
+    EXPECT_EQ(build.phases[3].cameraX, -200);
+    const std::vector<Point> mask{{100, 0}, {0, 0},   {0, 0},   {800, 0},   {800, 600}, {0, 600},
+                                  {0, 0},   {100, 0}, {300, 0}, {300, 100}, {100, 100}, {100, 0}};
+    EXPECT_EQ(build.phases[3].maskPoints, mask);
+}
+
+TEST_F(BuildPreviewTest, WithoutAStoredCurrentPageNothingIsWritten) {
+    for (const int current : {0, 3, -1}) {
+        work.currentPage = current;
+        const PreviewBuild build = buildPreview(work, dir.path(), writer(twoRectangles), reader, {800, 600});
+        EXPECT_TRUE(build.phases.empty());
+        EXPECT_TRUE(build.error.isEmpty());
+        EXPECT_TRUE(givenPath.isEmpty()) << current;
+    }
+}
+
+TEST_F(BuildPreviewTest, AFailedWriteNamesTheFileAndReadsNothing) {
+    // A file left by an earlier preview must not be played instead.
+    dir.write("~C5812se.tmp", twoRectangles);
+    const PreviewBuild build = buildPreview(work, dir.path(), writer({}, false), reader, {800, 600});
+    EXPECT_TRUE(build.phases.empty());
+    EXPECT_TRUE(build.error.contains("~C5812se.tmp")) << build.error.toStdString();
+}
+
+}  // namespace
