@@ -3,6 +3,7 @@
 #include "core/preview/mask_polygon.h"
 
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 
@@ -60,9 +61,9 @@ void PhaseFrame::clipMask() {
 }
 
 void PhaseFrame::render(QPainter& painter, const QRect& dirty) const {
-    painter.fillRect(dirty, colours_.background);
-    if (!visible_ || page_.isNull()) return;
-    const QRect picture = QRect(topLeft_, page_.size()) & dirty;
+    const QRect picture = visible_ && !page_.isNull() ? QRect(topLeft_, page_.size()) & dirty : QRect();
+    // Every pixel is written once by the background or the page, never both.
+    for (const QRect& around : QRegion(dirty).subtracted(picture)) painter.fillRect(around, colours_.background);
     if (picture.isEmpty()) return;
     painter.drawImage(picture.topLeft(), page_, picture.translated(-topLeft_));
     if (visibleMask_.isEmpty()) return;
