@@ -32,7 +32,8 @@ std::vector<Point> region(int cx, int cy) {
     for (int i = 0; i < 40; ++i) {
         const double a = 2 * M_PI * i / 40;
         const double r = 600 + 150 * std::sin(5 * a);
-        points.push_back({cx + static_cast<int>(r * std::cos(a)), cy + static_cast<int>(0.7 * r * std::sin(a))});
+        points.push_back(
+            {cx + static_cast<int>(r * std::cos(a)), cy + static_cast<int>(0.7 * r * std::sin(a))});
     }
     points.push_back(points.front());
     return points;

@@ -63,7 +63,8 @@ void PhaseFrame::clipMask() {
 void PhaseFrame::render(QPainter& painter, const QRect& dirty) const {
     const QRect picture = visible_ && !page_.isNull() ? QRect(topLeft_, page_.size()) & dirty : QRect();
     // Every pixel is written once by the background or the page, never both.
-    for (const QRect& around : QRegion(dirty).subtracted(picture)) painter.fillRect(around, colours_.background);
+    for (const QRect& around : QRegion(dirty).subtracted(picture))
+        painter.fillRect(around, colours_.background);
     if (picture.isEmpty()) return;
     painter.drawImage(picture.topLeft(), page_, picture.translated(-topLeft_));
     if (visibleMask_.isEmpty()) return;

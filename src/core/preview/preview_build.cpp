@@ -5,10 +5,13 @@
 
 #include <QDir>
 
-QString previewPropertyPath(const QString& folder) { return QDir(folder).filePath(QStringLiteral("~C5812se.tmp")); }
+QString previewPropertyPath(const QString& folder) {
+    return QDir(folder).filePath(QStringLiteral("~C5812se.tmp"));
+}
 
 std::vector<PreviewPhase> readPreviewPhases(PropertyReader& reader, const QString& path) {
-    const std::int32_t count = leadingNumber(reader.readPropertyValue(path, QStringLiteral("lp.phases.count"), true));
+    const std::int32_t count =
+        leadingNumber(reader.readPropertyValue(path, QStringLiteral("lp.phases.count"), true));
     std::vector<PreviewPhase> phases;
     for (std::int32_t n = 0; n < count; ++n) {
         const QString prefix = QStringLiteral("lp.phases.%1.").arg(n);
@@ -39,7 +42,9 @@ PreviewBuild buildPreview(const Work& work, const QString& folder, const PhaseFi
     const std::vector<Page> pages{work.pages[static_cast<std::size_t>(work.currentPage - 1)]};
     const QString path = previewPropertyPath(folder);
     if (!write(pages, path))
-        return {{}, QStringLiteral("プレビュー用のファイルを書き込めませんでした。\n\n") + QDir::toNativeSeparators(path)};
+        return {{},
+                QStringLiteral("プレビュー用のファイルを書き込めませんでした。\n\n") +
+                    QDir::toNativeSeparators(path)};
     PreviewBuild build{readPreviewPhases(reader, path), {}};
     buildMaskPolygons(build.phases, picture);
     return build;

@@ -6,7 +6,9 @@
 
 namespace {
 
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
 
 QString trimSpaces(const QString& text) {
     qsizetype begin = 0;

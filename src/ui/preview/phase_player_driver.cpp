@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-PhasePlayerDriver::PhasePlayerDriver(PlayClock clock, QObject* parent) : QObject(parent), clock_(std::move(clock)) {
+PhasePlayerDriver::PhasePlayerDriver(PlayClock clock, QObject* parent)
+    : QObject(parent), clock_(std::move(clock)) {
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &PhasePlayerDriver::run);

@@ -4,8 +4,8 @@
 
 #include <QWidget>
 
-PreviewController::PreviewController(Work& work, PreviewCanvas& canvas, PreviewShell& shell, Prompter& prompter,
-                                     PreviewServices services, QObject* parent)
+PreviewController::PreviewController(Work& work, PreviewCanvas& canvas, PreviewShell& shell,
+                                     Prompter& prompter, PreviewServices services, QObject* parent)
     : QObject(parent),
       work_(work),
       canvas_(canvas),

@@ -26,8 +26,8 @@ TEST(BuildMaskPolygons, BridgesFromTheFirstLeftmostPointAndTurnsTheFrameWithTheR
     // Anticlockwise on screen; two points share the smallest x, the earlier (index 1) is taken.
     std::vector<PreviewPhase> phases = onePhase({{300, 50}, {100, 60}, {100, 300}, {400, 300}, {300, 50}});
     buildMaskPolygons(phases, {640, 480});
-    const std::vector<Point> expected{{300, 50}, {100, 60}, {0, 60},    {0, 480},   {640, 480}, {640, 0},
-                                      {0, 0},    {0, 60},   {100, 60},  {100, 300}, {400, 300}, {300, 50}};
+    const std::vector<Point> expected{{300, 50}, {100, 60}, {0, 60},   {0, 480},   {640, 480}, {640, 0},
+                                      {0, 0},    {0, 60},   {100, 60}, {100, 300}, {400, 300}, {300, 50}};
     EXPECT_EQ(phases[0].maskPoints, expected);
 }
 
@@ -58,15 +58,21 @@ TEST(PolygonOrientation, ClockwiseOnScreenIsOne) {
         int expected;
     };
     const Case cases[] = {
-        {"closed square, clockwise on screen", {{100, 100}, {200, 100}, {200, 200}, {100, 200}, {100, 100}}, 1},
+        {"closed square, clockwise on screen",
+         {{100, 100}, {200, 100}, {200, 200}, {100, 200}, {100, 100}},
+         1},
         {"open square, clockwise", {{100, 100}, {200, 100}, {200, 200}, {100, 200}}, 1},
         {"closed square, anticlockwise", {{100, 100}, {100, 200}, {200, 200}, {200, 100}, {100, 100}}, 2},
         {"triangle, anticlockwise", {{0, 0}, {0, 10}, {10, 10}}, 2},
         {"points on a line", {{0, 0}, {5, 5}, {10, 10}, {0, 0}}, 0},
         {"two points and the closing one", {{0, 0}, {5, 0}, {0, 0}}, 0},
         {"one point", {{3, 3}}, 0},
-        {"far apart, no overflow", {{-2000000000, -2000000000}, {2000000000, -2000000000},
-                                    {2000000000, 2000000000}, {-2000000000, 2000000000}}, 1},
+        {"far apart, no overflow",
+         {{-2000000000, -2000000000},
+          {2000000000, -2000000000},
+          {2000000000, 2000000000},
+          {-2000000000, 2000000000}},
+         1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(polygonOrientation(c.points, static_cast<int>(c.points.size()), 0), c.expected) << c.what;
@@ -103,8 +109,8 @@ TEST(ClipPolygonToRect, FillsTheSamePixelsInsideTheRectangle) {
     buildMaskPolygons(phases, {200, 160});
     const QImage whole = filled(toPolygon(phases[0].maskPoints), {200, 160});
 
-    for (const QRect view : {QRect(50, 20, 80, 70), QRect(0, 0, 200, 160), QRect(100, 90, 120, 100),
-                             QRect(5, 5, 30, 30)}) {
+    for (const QRect view :
+         {QRect(50, 20, 80, 70), QRect(0, 0, 200, 160), QRect(100, 90, 120, 100), QRect(5, 5, 30, 30)}) {
         const QRect cut = view.adjusted(-2, -2, 2, 2);
         const QImage clipped = filled(clipPolygonToRect(phases[0].maskPoints, cut), {200, 160});
         const QRect inside = view & whole.rect();

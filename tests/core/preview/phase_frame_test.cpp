@@ -16,7 +16,8 @@ namespace {
 QImage patternPage(QSize size) {
     QImage page(size, QImage::Format_RGB32);
     for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x) page.setPixel(x, y, qRgb(40 + x % 200, 40 + y % 200, 90 + (x + y) % 150));
+        for (int x = 0; x < size.width(); ++x)
+            page.setPixel(x, y, qRgb(40 + x % 200, 40 + y % 200, 90 + (x + y) % 150));
     return page;
 }
 
@@ -151,7 +152,8 @@ TEST_F(PhaseFrameTest, AGrownWorkAreaIsMaskedToo) {
     frame.movePicture({-50, -30});
     frame.fillMask(mask);
     frame.setAreaSize({400, 300});
-    expectSameBesideEdgeTies(rendered(frame), reference(page, mask, {-50, -30}, {400, 300}), mask, {-50, -30});
+    expectSameBesideEdgeTies(rendered(frame), reference(page, mask, {-50, -30}, {400, 300}), mask,
+                             {-50, -30});
 }
 
 TEST_F(PhaseFrameTest, FarOffsetsAndPointsDrawOnlyTheBackground) {

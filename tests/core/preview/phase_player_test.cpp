@@ -46,7 +46,9 @@ void expectWait(PhasePlayer& player, PlayTime now, PlayTime until) {
     EXPECT_EQ(a.step, Step::Wait) << "at " << now.count();
     EXPECT_EQ(a.wakeAt, until) << "at " << now.count();
 }
-void expectFinished(PhasePlayer& player, PlayTime now) { EXPECT_EQ(ask(player, now).step, Step::Finished); }
+void expectFinished(PhasePlayer& player, PlayTime now) {
+    EXPECT_EQ(ask(player, now).step, Step::Finished);
+}
 
 constexpr PlayTime origin = 5s;  // clocks do not start at zero
 

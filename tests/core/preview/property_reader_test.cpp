@@ -9,7 +9,9 @@
 
 namespace {
 
-QByteArray lines(const QStringList& list) { return *cp932::encode(list.join("\r\n") + "\r\n"); }
+QByteArray lines(const QStringList& list) {
+    return *cp932::encode(list.join("\r\n") + "\r\n");
+}
 
 // Replaces the file by a new one, as a writer that renames over it does: a
 // reader still holding the old file goes on reading the old text.
@@ -57,9 +59,9 @@ TEST_F(PropertyReaderTest, RewindStartsAtTheTopOfAFreshlyOpenedFileAndClosesIt) 
 }
 
 TEST_F(PropertyReaderTest, MatchesTheKeyAsTheStartOfALineThatHoldsAnEqualsSign) {
-    const QString path = dir.write("p.prop", lines({"lp.phases.0.poly", "lp.phases.0.poly.cord=1,2,3,4",
-                                                    "lp.phases.10.time=7", "lp.phases.1.time=5",
-                                                    "title=a=b", "name=漫画 ｶﾅ"}));
+    const QString path =
+        dir.write("p.prop", lines({"lp.phases.0.poly", "lp.phases.0.poly.cord=1,2,3,4", "lp.phases.10.time=7",
+                                   "lp.phases.1.time=5", "title=a=b", "name=漫画 ｶﾅ"}));
     EXPECT_EQ(reader.readPropertyValue(path, "lp.phases.0.poly", true), "1,2,3,4");
     EXPECT_EQ(reader.readPropertyValue(path, "lp.phases.1.time", true), "5");
     EXPECT_EQ(reader.readPropertyValue(path, "title", true), "a=b");

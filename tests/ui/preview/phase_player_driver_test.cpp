@@ -16,7 +16,9 @@ public:
     std::function<void()> onFill;
 
     void setPictureVisible(bool visible) override { calls << (visible ? "show" : "hide"); }
-    void movePicture(QPoint topLeft) override { calls << QStringLiteral("move %1,%2").arg(topLeft.x()).arg(topLeft.y()); }
+    void movePicture(QPoint topLeft) override {
+        calls << QStringLiteral("move %1,%2").arg(topLeft.x()).arg(topLeft.y());
+    }
     void clearPicture() override { calls << "clear"; }
     void fillMask(const std::vector<Point>& mask) override {
         calls << QStringLiteral("fill %1").arg(mask.size());

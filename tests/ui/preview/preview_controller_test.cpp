@@ -130,8 +130,9 @@ protected:
     }
 
     // The restore runs in this order.
-    const QStringList restoreSteps{"work area enabled", "caption プレビュー", "redraw", "colours restored",
-                                   "picture restored",  "panels enabled",    "menus enabled"};
+    const QStringList restoreSteps{"work area enabled", "caption プレビュー", "redraw",
+                                   "colours restored",  "picture restored",   "panels enabled",
+                                   "menus enabled"};
 
     TempDir folder;
     Work work;
