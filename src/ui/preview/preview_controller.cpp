@@ -26,12 +26,6 @@ void PreviewController::press() {
     begin();
 }
 
-bool PreviewController::allowClose() {
-    if (!running_) return true;
-    prompter_.message(QStringLiteral("プレビュー中です。"));
-    return false;
-}
-
 void PreviewController::begin() {
     running_ = true;
     canvas_.showAtNaturalSize();

@@ -41,8 +41,6 @@ public:
     // The preview button and its menu entry.
     void press();
     [[nodiscard]] bool isRunning() const { return running_; }
-    // The frame's close request: refused with a message while a preview runs.
-    [[nodiscard]] bool allowClose();
 
     // Phases drawn and skipped by the last play.
     [[nodiscard]] int drawnCount() const { return driver_.drawnCount(); }

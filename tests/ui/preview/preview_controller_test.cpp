@@ -238,16 +238,4 @@ TEST_F(PreviewControllerTest, AnUnstoredCurrentPageOnlyRedrawsTheCanvas) {
     EXPECT_EQ(log.first(), "canvas at zoom 1");
 }
 
-TEST_F(PreviewControllerTest, ClosingIsRefusedWhilePlaying) {
-    PreviewController preview(work, canvas, shell, prompter, services(propertyFile({60000})));
-    EXPECT_TRUE(preview.allowClose());
-    preview.press();
-    EXPECT_FALSE(preview.allowClose());
-    EXPECT_EQ(prompter.messageTexts(), QStringList{"プレビュー中です。"});
-    EXPECT_EQ(prompter.messages[0].buttons, Prompter::Buttons::Ok);
-    EXPECT_TRUE(preview.isRunning());
-    preview.press();
-    EXPECT_TRUE(preview.allowClose());
-}
-
 }  // namespace
