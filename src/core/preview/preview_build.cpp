@@ -41,10 +41,8 @@ PreviewBuild buildPreview(const Work& work, const QString& folder, const PhaseFi
     if (static_cast<std::size_t>(work.currentPage) > work.pages.size()) return {};
     const std::vector<Page> pages{work.pages[static_cast<std::size_t>(work.currentPage - 1)]};
     const QString path = previewPropertyPath(folder);
-    if (!write(pages, path))
-        return {{},
-                QStringLiteral("プレビュー用のファイルを書き込めませんでした。\n\n") +
-                    QDir::toNativeSeparators(path)};
+    const Status written = write(pages, path);
+    if (!written.ok()) return {{}, written.error()};
     PreviewBuild build{readPreviewPhases(reader, path), {}};
     buildMaskPolygons(build.phases, picture);
     return build;

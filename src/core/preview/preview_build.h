@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/formats/outcome.h"
 #include "core/model/page.h"
 #include "core/model/work.h"
 #include "core/preview/preview_phase.h"
@@ -11,9 +12,9 @@
 #include <functional>
 #include <vector>
 
-// Writes the phases of `pages` as a property file at `path`; false when the
-// file could not be written.
-using PhaseFileWriter = std::function<bool(const std::vector<Page>& pages, const QString& path)>;
+// Writes the phases of `pages` as a property file at `path`, or says why it
+// could not.
+using PhaseFileWriter = std::function<Status(const std::vector<Page>& pages, const QString& path)>;
 
 // The property file a preview writes and reads back, inside `folder` (the
 // private working folder). The next preview overwrites it.

@@ -50,7 +50,8 @@ void PreviewController::begin() {
     if (preview.phases.empty()) {
         restore();
         if (!preview.error.isEmpty())
-            prompter_.message(preview.error, Prompter::Buttons::Ok, Prompter::Icon::Exclamation);
+            prompter_.message(QStringLiteral("プレビューできません。\r\r") + preview.error,
+                              Prompter::Buttons::Ok, Prompter::Icon::Exclamation);
         return;
     }
     stage_ = new PreviewStage(workArea, page, black);
@@ -59,9 +60,9 @@ void PreviewController::begin() {
 }
 
 PreviewBuild PreviewController::build(QSize picture) {
-    const WorkingFolder folder = services_.workingFolder();
-    if (!folder.error.isEmpty()) return {{}, folder.error};
-    return buildPreview(work_, folder.path, services_.writePhases, reader_, picture);
+    const Outcome<QString> folder = services_.workingFolder();
+    if (!folder.ok()) return {{}, folder.error()};
+    return buildPreview(work_, folder.value(), services_.writePhases, reader_, picture);
 }
 
 void PreviewController::restore() {

@@ -15,14 +15,9 @@
 
 class PreviewStage;
 
-// The private working folder, or why there is none.
-struct WorkingFolder {
-    QString path;
-    QString error;
-};
-
 struct PreviewServices {
-    std::function<WorkingFolder()> workingFolder;
+    // The private working folder, or why there is none.
+    std::function<Outcome<QString>()> workingFolder;
     PhaseFileWriter writePhases;
     PlayClock clock = steadyPlayClock();
 };

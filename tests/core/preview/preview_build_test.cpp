@@ -93,12 +93,12 @@ protected:
 
     // Stands for the phase writer: records what it was given and writes `contents`.
     PhaseFileWriter writer(QByteArray contents, bool succeeds = true) {
-        return [this, contents, succeeds](const std::vector<Page>& pages, const QString& path) {
+        return [this, contents, succeeds](const std::vector<Page>& pages, const QString& path) -> Status {
             givenPages = pages;
             givenPath = path;
-            if (!succeeds) return false;
+            if (!succeeds) return Failure{"ファイルを作成できません: " + path};
             dir.write(QFileInfo(path).fileName(), contents);
-            return true;
+            return succeeded();
         };
     }
 
@@ -134,12 +134,12 @@ TEST_F(BuildPreviewTest, WithoutAStoredCurrentPageNothingIsWritten) {
     }
 }
 
-TEST_F(BuildPreviewTest, AFailedWriteNamesTheFileAndReadsNothing) {
+TEST_F(BuildPreviewTest, AFailedWriteGivesTheWritersReasonAndReadsNothing) {
     // A file left by an earlier preview must not be played instead.
     dir.write("~C5812se.tmp", twoRectangles);
     const PreviewBuild build = buildPreview(work, dir.path(), writer({}, false), reader, {800, 600});
     EXPECT_TRUE(build.phases.empty());
-    EXPECT_TRUE(build.error.contains("~C5812se.tmp")) << build.error.toStdString();
+    EXPECT_EQ(build.error, "ファイルを作成できません: " + givenPath);
 }
 
 }  // namespace

@@ -1,12 +1,17 @@
 #include "ui/preview/preview_controller.h"
 
+#include "core/project/working_folder.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -106,14 +111,16 @@ protected:
 
     PreviewServices services(QByteArray contents) {
         PreviewServices s;
-        s.workingFolder = [this] { return WorkingFolder{folder.path(), {}}; };
-        s.writePhases = [this, contents](const std::vector<Page>& pages, const QString& path) {
+        s.workingFolder = [this] { return prepareWorkingFolder(tempRoot.path()); };
+        s.writePhases = [this, contents](const std::vector<Page>& pages, const QString& path) -> Status {
             ++writes;
             stageWhileWriting = QSize(work.stageWidth, work.stageHeight);
             EXPECT_EQ(pages.size(), 1u);
-            if (failWrite) return false;
-            folder.write(QFileInfo(path).fileName(), contents);
-            return true;
+            if (failWrite) return Failure{"ファイルを作成できません: " + path};
+            QFile file(path);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(contents);
+            return succeeded();
         };
         return s;
     }
@@ -134,7 +141,7 @@ protected:
                                    "colours restored",  "picture restored",   "panels enabled",
                                    "menus enabled"};
 
-    TempDir folder;
+    TempDir tempRoot;
     Work work;
     QStringList log;
     FakeCanvas canvas{log};
@@ -203,19 +210,25 @@ TEST_F(PreviewControllerTest, AWriteFailureIsShownAndEverythingIsEnabledAgain) {
     EXPECT_FALSE(preview.isRunning());
     expectEverythingEnabled();
     ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_TRUE(prompter.messages[0].text.startsWith("プレビューできません。"));
+    EXPECT_TRUE(prompter.messages[0].text.contains("ファイルを作成できません: "));
     EXPECT_TRUE(prompter.messages[0].text.contains("~C5812se.tmp"));
     EXPECT_EQ(prompter.messages[0].icon, Prompter::Icon::Exclamation);
     EXPECT_TRUE(log.mid(log.indexOf("work area enabled")) == restoreSteps);
 }
 
-TEST_F(PreviewControllerTest, NoWorkingFolderIsShownAndEverythingIsEnabledAgain) {
-    PreviewServices s = services(propertyFile({1000}));
-    s.workingFolder = [] { return WorkingFolder{{}, QStringLiteral("作業フォルダを使えません")}; };
-    PreviewController preview(work, canvas, shell, prompter, s);
+TEST_F(PreviewControllerTest, AWorkingFolderThatIsALinkIsRefusedAndEverythingIsEnabledAgain) {
+    // Someone else's folder under our working folder's name: nothing is written through it.
+    TempDir elsewhere;
+    ASSERT_TRUE(QFile::link(elsewhere.path(),
+                            QDir(tempRoot.path()).filePath(QStringLiteral("_Ovrint-%1").arg(::getuid()))));
+    PreviewController preview(work, canvas, shell, prompter, services(propertyFile({1000})));
     preview.press();
     EXPECT_FALSE(preview.isRunning());
     EXPECT_EQ(writes, 0);
-    EXPECT_EQ(prompter.messageTexts(), QStringList{"作業フォルダを使えません"});
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_TRUE(prompter.messages[0].text.startsWith("プレビューできません。\r\r作業フォルダを使えません"));
+    EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
     expectEverythingEnabled();
 }
 
