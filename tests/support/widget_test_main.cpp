@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-// Tests of windows run inside a widget application on the offscreen
-// platform, so windows can be created, shown and driven without a display.
+// Widget tests run inside a QApplication on the offscreen platform.
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
