@@ -2,7 +2,9 @@
 
 #include "core/directions/effect_folder.h"
 #include "core/export/export_command.h"
+#include "core/preview/preview_build.h"
 #include "core/project/program_folder.h"
+#include "ui/preview/preview_wiring.h"
 #include "ui/prompts/qt_prompter.h"
 #include "ui/shell/app_state.h"
 #include "ui/shell/canvas_wiring.h"
@@ -26,7 +28,8 @@ int main(int argc, char* argv[]) {
     hooks.runExport = [&](QWidget*) { exportWork(state.work, effects, prompter, state.program); };
     Shell shell(state, prompter, hooks);
     shell.start();
-    attachWorkCanvas(shell);
+    WorkCanvas* canvas = attachWorkCanvas(shell);
+    attachPreview(shell, *canvas, previewPhaseWriter(effects, state.work));
     prompter.setParent(shell.frame());
     return app.exec();
 }

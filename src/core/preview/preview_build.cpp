@@ -1,9 +1,19 @@
 #include "core/preview/preview_build.h"
 
+#include "core/phases/phase_writer.h"
 #include "core/preview/mask_polygon.h"
 #include "core/preview/property_values.h"
 
 #include <QDir>
+
+PhaseFileWriter previewPhaseWriter(const EffectList& effects, const Work& work) {
+    return [&effects, &work](const std::vector<Page>& pages, const QString& path) -> Status {
+        const PhaseWriteResult written =
+            writePhaseFile(pages, effects, path, StageSize{work.stageWidth, work.stageHeight});
+        if (!written.ok) return Failure{written.error};
+        return succeeded();
+    };
+}
 
 QString previewPropertyPath(const QString& folder) {
     return QDir(folder).filePath(QStringLiteral("~C5812se.tmp"));

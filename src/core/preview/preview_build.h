@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/directions/effect.h"
 #include "core/formats/outcome.h"
 #include "core/model/page.h"
 #include "core/model/work.h"
@@ -15,6 +16,10 @@
 // Writes the phases of `pages` as a property file at `path`, or says why it
 // could not.
 using PhaseFileWriter = std::function<Status(const std::vector<Page>& pages, const QString& path)>;
+
+// The phase writer with `effects`, placing the camera for the stage size
+// `work` holds when it runs (the work area's size during a preview).
+[[nodiscard]] PhaseFileWriter previewPhaseWriter(const EffectList& effects, const Work& work);
 
 // The property file a preview writes and reads back, inside `folder` (the
 // private working folder). The next preview overwrites it.

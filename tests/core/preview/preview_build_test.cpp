@@ -80,66 +80,72 @@ TEST(ReadPreviewPhases, ACountBeyondThePhasesOfTheFileEndsAtTheLastOne) {
 class BuildPreviewTest : public ::testing::Test {
 protected:
     BuildPreviewTest() {
-        for (int i = 1; i <= 2; ++i) {
-            Page page;
-            page.imagePath = QStringLiteral("p%1.jpg").arg(i);
-            page.directions = {Direction::region(rectangle(i, i, 10 * i, 10 * i))};
-            page.directionCount = 1;
-            work.pages.push_back(page);
-        }
+        Page far;
+        far.directions = {Direction::region(rectangle(5000, 5000, 5100, 5100))};
+        far.directionCount = 1;
+        // Stop 1000, move 100, rectangle A, and rectangle B 100 pixels to the right.
+        Page example;
+        example.directions = {Direction::timing(KindStopTime, 1000), Direction::timing(KindMoveTime, 100),
+                              Direction::region(rectangle(0, 0, 200, 100)),
+                              Direction::region(rectangle(100, 0, 300, 100))};
+        example.directionCount = 4;
+        work.pages = {far, example};
         work.pageCount = 2;
         work.currentPage = 2;
     }
 
-    // Stands for the phase writer: records what it was given and writes `contents`.
-    PhaseFileWriter writer(QByteArray contents, bool succeeds = true) {
-        return [this, contents, succeeds](const std::vector<Page>& pages, const QString& path) -> Status {
-            givenPages = pages;
-            givenPath = path;
-            if (!succeeds) return Failure{"ファイルを作成できません: " + path};
-            dir.write(QFileInfo(path).fileName(), contents);
-            return succeeded();
-        };
+    PreviewBuild build() {
+        return buildPreview(work, dir.path(), previewPhaseWriter(effects, work), reader, {800, 600});
     }
 
     TempDir dir;
     Work work;
+    EffectList effects;
     PropertyReader reader;
-    std::vector<Page> givenPages;
-    QString givenPath;
 };
 
-TEST_F(BuildPreviewTest, WritesTheCurrentStoredPageAloneAndMasksItsPhases) {
-    const PreviewBuild build = buildPreview(work, dir.path(), writer(twoRectangles), reader, {800, 600});
-    EXPECT_TRUE(build.error.isEmpty());
-    ASSERT_EQ(givenPages.size(), 1u);
-    EXPECT_EQ(givenPages[0], work.pages[1]);
-    EXPECT_EQ(givenPath, QDir(dir.path()).filePath("~C5812se.tmp"));
-
-    ASSERT_EQ(build.phases.size(), 4u);
-    EXPECT_EQ(build.phases[3].start, 1100);
-    EXPECT_EQ(build.phases[3].cameraX, -200);
+TEST_F(BuildPreviewTest, PlaysTheCurrentStoredPageAloneAsTheViewerWould) {
+    const PreviewBuild preview = build();
+    EXPECT_TRUE(preview.error.isEmpty());
+    ASSERT_EQ(preview.phases.size(), 4u);
+    const std::int32_t times[] = {1000, 50, 50, 1000};
+    const std::int64_t starts[] = {0, 1000, 1050, 1100};
+    const Point cameras[] = {{-300, -225}, {-300, -225}, {-250, -225}, {-200, -225}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(preview.phases[i].time, times[i]) << i;
+        EXPECT_EQ(preview.phases[i].start, starts[i]) << i;
+        EXPECT_EQ((Point{preview.phases[i].cameraX, preview.phases[i].cameraY}), cameras[i]) << i;
+    }
     const std::vector<Point> mask{{100, 0}, {0, 0},   {0, 0},   {800, 0},   {800, 600}, {0, 600},
                                   {0, 0},   {100, 0}, {300, 0}, {300, 100}, {100, 100}, {100, 0}};
-    EXPECT_EQ(build.phases[3].maskPoints, mask);
+    EXPECT_EQ(preview.phases[3].maskPoints, mask);
+    EXPECT_TRUE(readAll(QDir(dir.path()).filePath("~C5812se.tmp")).startsWith("lp.images.count=1\r\n"));
+    EXPECT_FALSE(reader.isOpen());
+}
+
+TEST_F(BuildPreviewTest, CentresTheCameraOnTheStageTheWorkHolds) {
+    work.stageWidth = 640;
+    work.stageHeight = 400;
+    const PreviewBuild preview = build();
+    ASSERT_FALSE(preview.phases.empty());
+    EXPECT_EQ((Point{preview.phases[0].cameraX, preview.phases[0].cameraY}), (Point{100 - 320, 50 - 200}));
 }
 
 TEST_F(BuildPreviewTest, WithoutAStoredCurrentPageNothingIsWritten) {
     for (const int current : {0, 3, -1}) {
         work.currentPage = current;
-        const PreviewBuild build = buildPreview(work, dir.path(), writer(twoRectangles), reader, {800, 600});
-        EXPECT_TRUE(build.phases.empty());
-        EXPECT_TRUE(build.error.isEmpty());
-        EXPECT_TRUE(givenPath.isEmpty()) << current;
+        const PreviewBuild preview = build();
+        EXPECT_TRUE(preview.phases.empty());
+        EXPECT_TRUE(preview.error.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(QDir(dir.path()).filePath("~C5812se.tmp"))) << current;
     }
 }
 
-TEST_F(BuildPreviewTest, AFailedWriteGivesTheWritersReasonAndReadsNothing) {
-    // A file left by an earlier preview must not be played instead.
-    dir.write("~C5812se.tmp", twoRectangles);
-    const PreviewBuild build = buildPreview(work, dir.path(), writer({}, false), reader, {800, 600});
-    EXPECT_TRUE(build.phases.empty());
-    EXPECT_EQ(build.error, "ファイルを作成できません: " + givenPath);
+TEST_F(BuildPreviewTest, AFileThatCannotBeWrittenGivesTheWritersReason) {
+    ASSERT_TRUE(QDir(dir.path()).mkpath("~C5812se.tmp/in the way"));
+    const PreviewBuild preview = build();
+    EXPECT_TRUE(preview.phases.empty());
+    EXPECT_TRUE(preview.error.contains("~C5812se.tmp")) << preview.error.toStdString();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "ui/preview/preview_controller.h"
 
+#include "ui/preview/preview_stage.h"
+
 #include "core/project/working_folder.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
@@ -77,25 +79,13 @@ private:
     QStringList& log_;
 };
 
-QByteArray propertyFile(std::initializer_list<int> times) {
-    QByteArray text;
-    int n = 0;
-    for (int time : times) {
-        const QByteArray prefix = "lp.phases." + QByteArray::number(n++) + ".";
-        text += prefix + "image=0\r\n" + prefix + "poly.cord=100,100,300,100,300,200,100,200,100,100\r\n" +
-                prefix + "time=" + QByteArray::number(time) + "\r\n" + prefix + "cord=-120,-50\r\n";
-    }
-    return text + "lp.phases.count=" + QByteArray::number(n) + "\r\n";
-}
+const std::vector<Point> regionA{{100, 100}, {300, 100}, {300, 200}, {100, 200}, {100, 100}};
+const std::vector<Point> regionB{{200, 100}, {400, 100}, {400, 200}, {200, 200}, {200, 100}};
 
 class PreviewControllerTest : public ::testing::Test {
 protected:
     PreviewControllerTest() {
-        Page page;
-        page.imagePath = "p1.jpg";
-        page.directions = {Direction::region({{100, 100}, {300, 100}, {300, 200}, {100, 200}, {100, 100}})};
-        page.directionCount = 1;
-        work.pages = {page};
+        work.pages = {pageOf({Direction::timing(KindStopTime, 30000), Direction::region(regionA)})};
         work.pageCount = 1;
         work.currentPage = 1;
         for (const char* name : {"FormMain", "FormBtnUse", "FormDraggableList", "FormMoveList"}) {
@@ -109,20 +99,23 @@ protected:
         canvas.area.show();
     }
 
-    PreviewServices services(QByteArray contents) {
+    static Page pageOf(std::vector<Direction> directions) {
+        Page page;
+        page.imagePath = "p1.jpg";
+        page.directionCount = static_cast<std::int32_t>(directions.size());
+        page.directions = std::move(directions);
+        return page;
+    }
+
+    PreviewServices services() {
         PreviewServices s;
         s.workingFolder = [this] { return prepareWorkingFolder(tempRoot.path()); };
-        s.writePhases = [this, contents](const std::vector<Page>& pages, const QString& path) -> Status {
-            ++writes;
-            stageWhileWriting = QSize(work.stageWidth, work.stageHeight);
-            EXPECT_EQ(pages.size(), 1u);
-            if (failWrite) return Failure{"ファイルを作成できません: " + path};
-            QFile file(path);
-            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(contents);
-            return succeeded();
-        };
+        s.writePhases = previewPhaseWriter(effects, work);
         return s;
+    }
+
+    QString propertyPath() const {
+        return QDir(tempRoot.path()).filePath(QStringLiteral("_Ovrint-%1/~C5812se.tmp").arg(::getuid()));
     }
 
     void expectEverythingEnabled() {
@@ -148,13 +141,11 @@ protected:
     FakeShell shell{log};
     ScriptedPrompter prompter;
     std::vector<std::unique_ptr<QWidget>> windows;
-    int writes = 0;
-    bool failWrite = false;
-    QSize stageWhileWriting;
+    EffectList effects;
 };
 
 TEST_F(PreviewControllerTest, DisablesEverythingWhilePlayingAndStopsAtTheSecondPress) {
-    PreviewController preview(work, canvas, shell, prompter, services(propertyFile({60000, 1000})));
+    PreviewController preview(work, canvas, shell, prompter, services());
     QSignalSpy finished(&preview, &PreviewController::finished);
     preview.press();
 
@@ -163,15 +154,17 @@ TEST_F(PreviewControllerTest, DisablesEverythingWhilePlayingAndStopsAtTheSecondP
                                 "picture cleared", "caption 中　止", "work area disabled"}));
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(windows[i]->isEnabled()) << i;
     EXPECT_TRUE(windows[3]->isEnabled()) << "a hidden window is left alone";
-    EXPECT_EQ(stageWhileWriting, QSize(640, 400)) << "the camera centres regions in the work area";
     EXPECT_EQ(work.stageWidth, 640);
-    auto* stage = canvas.area.findChild<QWidget*>("PreviewStage");
+    EXPECT_EQ(work.stageHeight, 400);
+    auto* stage = canvas.area.findChild<PreviewStage*>("PreviewStage");
     ASSERT_NE(stage, nullptr);
     EXPECT_TRUE(stage->isVisible());
     EXPECT_EQ(stage->geometry(), canvas.area.rect());
     EXPECT_EQ(preview.drawnCount(), 1);
+    // The camera centres the region (centre 200, 150) in the 640 x 400 work area.
+    EXPECT_EQ(stage->frame().pictureTopLeft(), QPoint(320 - 200, 200 - 150));
 
-    // The first phase lasts a minute; the second press ends it at once.
+    // The phase lasts half a minute; the second press ends it at once.
     EXPECT_FALSE(finished.wait(50));
     log.clear();
     preview.press();
@@ -180,11 +173,13 @@ TEST_F(PreviewControllerTest, DisablesEverythingWhilePlayingAndStopsAtTheSecondP
     EXPECT_EQ(log, restoreSteps);
     expectEverythingEnabled();
     EXPECT_FALSE(stage->isVisible());
-    EXPECT_EQ(writes, 1) << "the stop press builds nothing";
 }
 
 TEST_F(PreviewControllerTest, RestoresEverythingAfterTheLastPhase) {
-    PreviewController preview(work, canvas, shell, prompter, services(propertyFile({20, 0, 30})));
+    // 50 ms for region A, one 50 ms step, 50 ms for region B.
+    work.pages = {pageOf({Direction::timing(KindStopTime, 20), Direction::timing(KindMoveTime, 0),
+                          Direction::region(regionA), Direction::region(regionB)})};
+    PreviewController preview(work, canvas, shell, prompter, services());
     QSignalSpy finished(&preview, &PreviewController::finished);
     preview.press();
     EXPECT_EQ(shell.caption, "中　止");
@@ -199,19 +194,18 @@ TEST_F(PreviewControllerTest, RestoresEverythingAfterTheLastPhase) {
     preview.press();
     EXPECT_TRUE(preview.isRunning());
     ASSERT_TRUE(finished.wait(2000));
-    EXPECT_EQ(writes, 2);
     EXPECT_TRUE(log.endsWith("menus enabled"));
 }
 
 TEST_F(PreviewControllerTest, AWriteFailureIsShownAndEverythingIsEnabledAgain) {
-    failWrite = true;
-    PreviewController preview(work, canvas, shell, prompter, services({}));
+    ASSERT_TRUE(prepareWorkingFolder(tempRoot.path()).ok());
+    ASSERT_TRUE(QDir().mkpath(propertyPath() + "/in the way"));
+    PreviewController preview(work, canvas, shell, prompter, services());
     preview.press();
     EXPECT_FALSE(preview.isRunning());
     expectEverythingEnabled();
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_TRUE(prompter.messages[0].text.startsWith("プレビューできません。"));
-    EXPECT_TRUE(prompter.messages[0].text.contains("ファイルを作成できません: "));
     EXPECT_TRUE(prompter.messages[0].text.contains("~C5812se.tmp"));
     EXPECT_EQ(prompter.messages[0].icon, Prompter::Icon::Exclamation);
     EXPECT_TRUE(log.mid(log.indexOf("work area enabled")) == restoreSteps);
@@ -222,10 +216,9 @@ TEST_F(PreviewControllerTest, AWorkingFolderThatIsALinkIsRefusedAndEverythingIsE
     TempDir elsewhere;
     ASSERT_TRUE(QFile::link(elsewhere.path(),
                             QDir(tempRoot.path()).filePath(QStringLiteral("_Ovrint-%1").arg(::getuid()))));
-    PreviewController preview(work, canvas, shell, prompter, services(propertyFile({1000})));
+    PreviewController preview(work, canvas, shell, prompter, services());
     preview.press();
     EXPECT_FALSE(preview.isRunning());
-    EXPECT_EQ(writes, 0);
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_TRUE(prompter.messages[0].text.startsWith("プレビューできません。\r\r作業フォルダを使えません"));
     EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
@@ -234,18 +227,18 @@ TEST_F(PreviewControllerTest, AWorkingFolderThatIsALinkIsRefusedAndEverythingIsE
 
 TEST_F(PreviewControllerTest, WithoutStoredPagesNothingHappens) {
     work.pageCount = 0;
-    PreviewController preview(work, canvas, shell, prompter, services(propertyFile({1000})));
+    PreviewController preview(work, canvas, shell, prompter, services());
     preview.press();
     EXPECT_TRUE(log.isEmpty());
-    EXPECT_EQ(writes, 0);
+    EXPECT_FALSE(QFileInfo::exists(propertyPath()));
 }
 
 TEST_F(PreviewControllerTest, AnUnstoredCurrentPageOnlyRedrawsTheCanvas) {
     work.currentPage = 2;
-    PreviewController preview(work, canvas, shell, prompter, services(propertyFile({1000})));
+    PreviewController preview(work, canvas, shell, prompter, services());
     preview.press();
     EXPECT_FALSE(preview.isRunning());
-    EXPECT_EQ(writes, 0);
+    EXPECT_FALSE(QFileInfo::exists(propertyPath()));
     EXPECT_TRUE(prompter.messages.empty());
     expectEverythingEnabled();
     EXPECT_EQ(log.first(), "canvas at zoom 1");

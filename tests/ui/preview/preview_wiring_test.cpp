@@ -2,11 +2,11 @@
 
 #include "ui/canvas/work_canvas.h"
 #include "ui/preview/preview_controller.h"
+#include "ui/preview/preview_stage.h"
 #include "ui/shell/canvas_wiring.h"
 #include "ui/shell/mdi_form1.h"
 #include "ui/shell/shell_fixture.h"
 
-#include <QFile>
 #include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -28,30 +28,20 @@ QMap<QString, bool> menuStates(FormBt* panel) {
     return states;
 }
 
-// The phases of one region, each `ms` long.
-QByteArray propertyFile(int phases, int ms) {
-    QByteArray text;
-    for (int n = 0; n < phases; ++n) {
-        const QByteArray prefix = "lp.phases." + QByteArray::number(n) + ".";
-        text += prefix + "image=0\r\n" + prefix + "poly.cord=10,10,40,10,40,30,10,30,10,10\r\n" + prefix +
-                "time=" + QByteArray::number(ms) + "\r\n" + prefix + "cord=-300,-250\r\n";
-    }
-    return text + "lp.phases.count=" + QByteArray::number(phases) + "\r\n";
-}
-
 class PreviewWiringTest : public ShellFixture {
 protected:
     void SetUp() override {
         start();
         storePagesWithImages(1);
         canvas = attachWorkCanvas(*shell);
-        preview =
-            attachPreview(*shell, *canvas, [this](const std::vector<Page>&, const QString& path) -> Status {
-                QFile file(path);
-                if (!file.open(QIODevice::WriteOnly)) return Failure{path};
-                file.write(phases);
-                return succeeded();
-            });
+        preview = attachPreview(*shell, *canvas, previewPhaseWriter(effects, state->work));
+    }
+
+    // Page 1 gets `directions` and is selected in the page guide.
+    void showPage(std::vector<Direction> directions) {
+        Page& page = state->work.pages[0];
+        page.directionCount = static_cast<std::int32_t>(directions.size());
+        page.directions = std::move(directions);
         panel()->selectPage(0);
         // A widget placed in a window already shown appears at the next turn of the event loop.
         ASSERT_TRUE(QTest::qWaitFor([this] { return canvas->isVisible(); }));
@@ -61,12 +51,14 @@ protected:
         return {shell->workWindow(), shell->palette(), shell->directionList(), shell->effectList()};
     }
 
+    const std::vector<Point> region{{10, 10}, {40, 10}, {40, 30}, {10, 30}, {10, 10}};
+    EffectList effects;
     WorkCanvas* canvas = nullptr;
     PreviewController* preview = nullptr;
-    QByteArray phases = propertyFile(2, 60000);
 };
 
 TEST_F(PreviewWiringTest, ThePanelsButtonLocksTheProgramUntilItIsPressedAgain) {
+    showPage({Direction::timing(KindStopTime, 30000), Direction::region(region)});
     const QMap<QString, bool> before = menuStates(panel());
     ASSERT_TRUE(before.values().contains(false)) << "some entries start disabled";
     for (QWidget* window : toolWindows())
@@ -86,17 +78,20 @@ TEST_F(PreviewWiringTest, ThePanelsButtonLocksTheProgramUntilItIsPressedAgain) {
     EXPECT_FALSE(canvas->viewport().isEnabled());
     EXPECT_FALSE(canvas->horizontalBar().isEnabled());
     EXPECT_EQ(state->work.stageWidth, canvas->viewport().width());
-    auto* stage = canvas->viewport().findChild<QWidget*>("PreviewStage");
+    auto* stage = canvas->viewport().findChild<PreviewStage*>("PreviewStage");
     ASSERT_NE(stage, nullptr);
     EXPECT_TRUE(stage->isVisible());
-    // The camera puts page pixel (-300, -250) at the work area's corner: the
+    // The region's centre (25, 20) sits in the middle of the work area; the
     // page shows inside the region only, everything else is black.
+    const QPoint picture = stage->frame().pictureTopLeft();
+    const QSize area = canvas->viewport().size();
+    EXPECT_LE((picture + QPoint(25, 20) - QPoint(area.width() / 2, area.height() / 2)).manhattanLength(), 2);
     const QImage shown = stage->grab().toImage();
     const QImage page = canvas->surface().pagePicture();
-    EXPECT_EQ(shown.pixel(300 + 20, 250 + 20), page.pixel(20, 20));
-    EXPECT_EQ(shown.pixel(300 + 5, 250 + 5), qRgb(0, 0, 0));
-    EXPECT_EQ(shown.pixel(300 + 50, 250 + 40), qRgb(0, 0, 0));
-    EXPECT_EQ(shown.pixel(10, 10), qRgb(0, 0, 0));
+    EXPECT_EQ(shown.pixel(picture + QPoint(20, 20)), page.pixel(20, 20));
+    EXPECT_EQ(shown.pixel(picture + QPoint(5, 5)), qRgb(0, 0, 0));
+    EXPECT_EQ(shown.pixel(picture + QPoint(50, 40)), qRgb(0, 0, 0));
+    EXPECT_EQ(shown.pixel(2, 2), qRgb(0, 0, 0));
 
     // The frame stays open while the preview runs.
     shell->frame()->close();
@@ -119,7 +114,11 @@ TEST_F(PreviewWiringTest, ThePanelsButtonLocksTheProgramUntilItIsPressedAgain) {
 }
 
 TEST_F(PreviewWiringTest, TheMenuEntryStartsAPreviewThatEndsByItself) {
-    phases = propertyFile(3, 20);
+    // 50 ms for the region, one 50 ms step, 50 ms for the region moved.
+    std::vector<Point> moved = region;
+    for (Point& p : moved) p.x += 10;
+    showPage({Direction::timing(KindStopTime, 20), Direction::timing(KindMoveTime, 0),
+              Direction::region(region), Direction::region(moved)});
     QSignalSpy finished(preview, &PreviewController::finished);
     panelAction("mnuData_preview")->trigger();
     EXPECT_TRUE(preview->isRunning());
