@@ -1,3 +1,10 @@
 # Sources of ui/directions, listed explicitly.
 list(APPEND TAVREL_UI_SOURCES
+  directions/direction_list_widget.cpp
+  directions/draggable_list.cpp
+  directions/draggable_list_item.cpp
+  directions/effect_list_widget.cpp
+  directions/form_number_input.cpp
+  directions/list_font.cpp
+  directions/tool_strip_icons.cpp
 )

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/directions/direction_list_editor.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <map>
+
+class DirectionListHost;
+class DraggableList;
+class DraggableListItem;
+class DragSourceIcon;
+class EffectCatalog;
+class NumberAsker;
+class TrashIcon;
+
+// The icon files of the tool strip and the time items.
+struct DirectionListIcons {
+    QString stopTime;
+    QString moveTime;
+    QString trash;
+};
+
+// The content of the direction list window: the working page's entries as a
+// draggable list, and below it the tool strip with the stop-time and
+// move-time icons to drag in and the trash to drag items onto.
+class DirectionListWidget : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kStripHeight = 35;
+    // The smallest window is 133 x 109 with its tool-window frame.
+    static constexpr QSize kMinimumSize{133 - 6, 109 - 25};
+    // The grey of a highlighted region item.
+    static constexpr QRgb kHighlight = 0x888888;
+
+    DirectionListWidget(WorkingPage& page, const EffectCatalog& effects, const DirectionListIcons& icons,
+                        NumberAsker& asker, DirectionListHost& host, QWidget* parent = nullptr);
+
+    // Makes the list match the working page and repaints every item. Every
+    // change of the working page's entries ends with it.
+    void rebuildDirectionList();
+    // Paints the item showing entry `position` of the working page.
+    void drawDirectionItem(int position, DraggableListItem& item);
+
+    [[nodiscard]] DraggableList& list() { return *list_; }
+    [[nodiscard]] DragSourceIcon& stopTimeIcon() { return *stopTime_; }
+    [[nodiscard]] DragSourceIcon& moveTimeIcon() { return *moveTime_; }
+    [[nodiscard]] TrashIcon& trashIcon() { return *trash_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void onDropped(const DragSource& source);
+    void onTrash(const DragSource& source);
+    void onClicked(int element);
+    void onMouseUp(int element);
+    void onHovered(int element);
+    void onBodyClicked();
+    void setAllBackgrounds(const QColor& colour);
+    [[nodiscard]] QImage effectIcon(int index);
+
+    WorkingPage& page_;
+    const EffectCatalog& effects_;
+    DirectionListHost& host_;
+    DraggableList* list_;
+    DirectionListEditor editor_;
+    QImage stopTimePicture_;
+    QImage moveTimePicture_;
+    std::map<int, QImage> effectIcons_;  // effects never change while the program runs
+    QWidget* strip_;
+    DragSourceIcon* stopTime_;
+    DragSourceIcon* moveTime_;
+    TrashIcon* trash_;
+};
