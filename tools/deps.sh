@@ -51,3 +51,9 @@ tavrel_build() {
   fi
   cmake --build "$dir" --parallel "$(nproc)" || exit 1
 }
+
+# Fuzzing needs clang and its sanitizer runtimes.
+tavrel_install_fuzz_deps() {
+  TAVREL_PACKAGES=(clang libclang-rt-14-dev)
+  tavrel_install_deps
+}
