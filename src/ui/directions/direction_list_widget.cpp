@@ -92,10 +92,19 @@ void DirectionListWidget::rebuildDirectionList() {
     editor_.syncItems();
     list_->applyModel();
     const int count = list_->getDraggableListItemCount();
-    for (int position = 0; position < count; ++position)
-        drawDirectionItem(position, *list_->getDraggableListItem(position));
+    for (int position = 0; position < count; ++position) {
+        DraggableListItem& item = *list_->getDraggableListItem(position);
+        const auto element = static_cast<std::size_t>(item.element());
+        if (element < painted_.size() && painted_[element] && painted_[element] == paintSource(position)) continue;
+        drawDirectionItem(position, item);
+    }
     // Painting gives every item its final size; place them for it.
     list_->layoutDraggableList();
+}
+
+std::optional<DirectionListWidget::PaintedFrom> DirectionListWidget::paintSource(int position) const {
+    if (position < 0 || position >= usedDirectionCount(page_)) return std::nullopt;
+    return PaintedFrom{page_.directions[static_cast<std::size_t>(position)], host_.pageImageSize()};
 }
 
 void DirectionListWidget::drawDirectionItem(int position, DraggableListItem& item) {
@@ -103,6 +112,9 @@ void DirectionListWidget::drawDirectionItem(int position, DraggableListItem& ite
     item.setInnerSize({kInnerWidth, kOuterHeight - 2 * DraggableListItem::kBorder});
     item.clear();
     item.setToolTip(QString());
+    const auto element = static_cast<std::size_t>(item.element());
+    if (painted_.size() <= element) painted_.resize(element + 1);
+    painted_[element] = paintSource(position);
     if (position < 0 || position >= usedDirectionCount(page_)) return;
     const Direction& d = page_.directions[static_cast<std::size_t>(position)];
     const QSize page = host_.pageImageSize();

@@ -6,6 +6,8 @@
 #include <QWidget>
 
 #include <map>
+#include <optional>
+#include <vector>
 
 class DirectionListHost;
 class DraggableList;
@@ -62,6 +64,18 @@ private:
     void onBodyClicked();
     void setAllBackgrounds(const QColor& colour);
     [[nodiscard]] QImage effectIcon(int index);
+
+    // What an item was last painted from. Pictures and effects never change
+    // while the program runs, so an item whose entry and page size are the
+    // same needs no new painting: the rebuild that runs on every mouse move
+    // over the list then costs next to nothing.
+    struct PaintedFrom {
+        Direction direction;
+        QSize page;
+        friend bool operator==(const PaintedFrom&, const PaintedFrom&) = default;
+    };
+    [[nodiscard]] std::optional<PaintedFrom> paintSource(int position) const;
+    std::vector<std::optional<PaintedFrom>> painted_;  // by element number
 
     WorkingPage& page_;
     const EffectCatalog& effects_;

@@ -100,10 +100,9 @@ DraggableListItem* DraggableList::createItem(int element) {
     item->setAcceptDrops(isFull());
     // The direction list outlines the region under the pointer on the canvas.
     item->setMouseTracking(isFull());
-    if (!items_.empty()) {
-        item->setFont(items_.front()->font());
-        item->setBackground(items_.front()->background());
-    }
+    // New items copy element 0's font; their background starts as the
+    // button face, not as element 0's highlight.
+    if (!items_.empty()) item->setFont(items_.front()->font());
     item->setVisible(e.visible);
     separator_->raise();
     return item;

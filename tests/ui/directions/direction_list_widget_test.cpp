@@ -136,6 +136,12 @@ TEST(DirectionListWidget, RegionThumbnail) {
     EXPECT_EQ(d.pixelColor(32, 31), QColor(Qt::white));
     EXPECT_EQ(qAlpha(d.pixel(34, 10)), 0);  // the square ends at SH
     EXPECT_TRUE(w.item(0).picture().isNull());
+
+    // Another page picture: the thumbnail follows at the next rebuild.
+    w.host.pageSize = {100, 50};
+    w.widget->rebuildDirectionList();
+    EXPECT_EQ(w.item(0).drawing().pixelColor(28, 2), QColor(Qt::black));
+    EXPECT_EQ(w.item(0).drawing().pixelColor(5, 3), QColor(Qt::white));
 }
 
 TEST(DirectionListWidget, EffectsShowIconAndNameAndMissingOnesSaySo) {
@@ -195,13 +201,21 @@ TEST(DirectionListWidget, DropsBesideTheListOnlyHideTheSeparator) {
 
 TEST(DirectionListWidget, ItemsMoveByDragAndDrop) {
     const Direction a = Direction::timing(KindStopTime, 1);
-    const Direction b = Direction::timing(KindStopTime, 2);
-    const Direction c = Direction::timing(KindStopTime, 3);
+    const Direction b = Direction::timing(KindMoveTime, 2);
+    const Direction c = Direction::timing(KindEffect, 0);
     ListWindow w({a, b, c});
+    const auto pictures = [&w] {
+        std::vector<QColor> colours;
+        for (int i = 0; i < w.list().getDraggableListItemCount(); ++i)
+            colours.push_back(w.item(i).picture().pixelColor(5, 5));
+        return colours;
+    };
     w.dropIntoGap(3, {"0", 0});
     EXPECT_EQ(w.entries(), (std::vector<Direction>{b, c, a}));
+    EXPECT_EQ(pictures(), (std::vector<QColor>{Qt::green, Qt::blue, Qt::red}));
     w.dropIntoGap(0, {"1", 1});
     EXPECT_EQ(w.entries(), (std::vector<Direction>{c, b, a}));
+    EXPECT_EQ(pictures(), (std::vector<QColor>{Qt::blue, Qt::green, Qt::red}));
 }
 
 TEST(DirectionListWidget, TrashDeletesAndRedrawsTheCanvas) {
