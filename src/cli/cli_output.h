@@ -6,7 +6,9 @@
 
 // Errors are one clear line on stderr; the caller returns a non-zero status.
 inline int cliFail(const QString& message) {
-    std::fprintf(stderr, "tavrel-cli: %s\n", message.toLocal8Bit().constData());
+    // Messages made for a message box break lines with CR; here they stay on one.
+    const QString line = message.simplified();
+    std::fprintf(stderr, "tavrel-cli: %s\n", line.toLocal8Bit().constData());
     return 1;
 }
 

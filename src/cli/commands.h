@@ -4,3 +4,10 @@
 
 // One function per sub-command, each in its own file. `args` holds what
 // follows the sub-command's name. The result is the process exit status.
+
+// tavrel-cli pack WORK.json OUT.dat
+int runPack(const QStringList& args);
+// tavrel-cli dump IN.dat [--extract DIR]
+int runDump(const QStringList& args);
+// tavrel-cli sample DIR
+int runSample(const QStringList& args);

@@ -13,7 +13,21 @@ const char* const kUsage =
     "Usage: tavrel-cli COMMAND [ARGS]\n"
     "\n"
     "Commands:\n"
-    "  --help                         show this text\n";
+    "  --help                         show this text\n"
+    "  pack WORK.json OUT.dat         write the project package of a work JSON, as Save writes it\n"
+    "  dump IN.dat [--extract DIR]    print the work JSON of a project package; with --extract,\n"
+    "                                 unpack its images into DIR and print their paths\n"
+    "  sample DIR                     draw the sample work's four page images into DIR\n"
+    "\n"
+    "Work JSON (UTF-8):\n"
+    "  {\"postingInfo\": {\"title\": \"...\", \"proFlag\": 0, ...},\n"
+    "   \"pages\": [{\"imagePath\": \"p1.jpg\", \"spareText\": \"\",\n"
+    "              \"directions\": [{\"kind\": 41, \"value\": 1000},\n"
+    "                             {\"kind\": 0, \"value\": 0, \"points\": [[0,0],[200,0],[200,100],[0,100],[0,0]]}]}]}\n"
+    "  postingInfo keys: title loginName proFlag magazine genreCode genreOther authorName\n"
+    "  authorUrl spare1 comment spare2..spare6, each optional. Direction keys: kind, value,\n"
+    "  points (absent = no point array), pointCount (default: number of points), moveTime,\n"
+    "  stopTime (default 0). A relative imagePath is relative to the JSON file's folder.\n";
 
 struct Command {
     std::function<int(const QStringList&)> run;
@@ -21,6 +35,9 @@ struct Command {
 
 const std::map<QString, Command>& commands() {
     static const std::map<QString, Command> table = {
+        {"pack", {runPack}},
+        {"dump", {runDump}},
+        {"sample", {runSample}},
     };
     return table;
 }

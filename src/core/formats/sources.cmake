@@ -2,4 +2,9 @@
 list(APPEND TAVREL_CORE_SOURCES
   formats/byte_reader.cpp
   formats/cp932.cpp
+  formats/data_entry.cpp
+  formats/package_container.cpp
+  formats/posting_info_text.cpp
+  formats/project_file.cpp
+  formats/work_json.cpp
 )
