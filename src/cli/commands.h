@@ -11,3 +11,5 @@ int runPack(const QStringList& args);
 int runDump(const QStringList& args);
 // tavrel-cli sample DIR
 int runSample(const QStringList& args);
+// upload FOLDER [--server HOST[:PORT]] --user NAME [--passive|--active]
+int runUpload(const QStringList& args);

@@ -18,6 +18,9 @@ const char* const kUsage =
     "  dump IN.dat [--extract DIR]    print the work JSON of a project package; with --extract,\n"
     "                                 unpack its images into DIR and print their paths\n"
     "  sample DIR                     draw the sample work's four page images into DIR\n"
+    "  upload FOLDER [--server HOST[:PORT]] --user NAME [--passive|--active]\n"
+    "                                 upload a folder over FTP (password from\n"
+    "                                 TAVREL_FTP_PASSWORD or standard input)\n"
     "\n"
     "Work JSON (UTF-8):\n"
     "  {\"postingInfo\": {\"title\": \"...\", \"proFlag\": 0, ...},\n"
@@ -38,6 +41,7 @@ const std::map<QString, Command>& commands() {
         {"pack", {runPack}},
         {"dump", {runDump}},
         {"sample", {runSample}},
+        {QStringLiteral("upload"), {runUpload}},
     };
     return table;
 }

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
-// Window tests run inside a widget application on the offscreen platform.
+// Widget tests run inside a QApplication on the offscreen platform. Closing
+// the last window must not end the application between two tests.
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -7,4 +7,6 @@ list(APPEND TAVREL_CORE_SOURCES
   formats/posting_info_text.cpp
   formats/project_file.cpp
   formats/work_json.cpp
+  formats/page_image_cache.cpp
+  formats/page_image_reader.cpp
 )

@@ -1,3 +1,10 @@
 # Sources of core/ftp, listed explicitly.
 list(APPEND TAVREL_CORE_SOURCES
+  ftp/cftp.cpp
+  ftp/curl_session.cpp
+  ftp/ftp_settings.cpp
+  ftp/remote_path.cpp
+  ftp/transfer_run.cpp
+  ftp/transfer_script.cpp
+  ftp/working_copy.cpp
 )

@@ -1,3 +1,6 @@
 # Sources of ui/canvas, listed explicitly.
 list(APPEND TAVREL_UI_SOURCES
+  canvas/canvas_surface.cpp
+  canvas/mouse_codes.cpp
+  canvas/work_canvas.cpp
 )

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QPoint>
+#include <QWidget>
+
+#include "core/formats/page_image_cache.h"
+#include "core/model/work.h"
+#include "core/prompter.h"
+#include "core/regions/region_input.h"
+#include "core/regions/tool_state.h"
+#include "ui/canvas/canvas_surface.h"
+
+class QMenu;
+class QScrollBar;
+
+// The work canvas: the page image of the working page at the zoom `ZHi` with
+// its framing regions over it, scrolled and panned inside a viewport, loading
+// page images from the Open dialog or from dropped JPEG files, and handing
+// every mouse event on the image to the region input engine. The window that
+// hosts it (`FormMain`) connects the two signals.
+class WorkCanvas : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int ScrollBarThickness = 12;
+    static inline const QString JpegFilter = QStringLiteral("JPEGファイル (*.jpg;*.jpeg)|*.jpg;*.jpeg");
+    static inline const QString LoadFailedMessage = QStringLiteral("ファイルの読込に失敗しました");
+    static inline const QString DropJpegMessage = QStringLiteral("'JPG'ファイルをドラッグしてください。");
+
+    WorkCanvas(Work& work, ToolState& toolState, Prompter& prompter, QWidget* parent = nullptr);
+
+    // Zoom factor: 0.5, 0.8, 1, 1.2, 1.5 or 2.
+    float ZHi = 1.0f;
+    // Surface to image, unrounded.
+    [[nodiscard]] float PtoZ(float xy) const { return xy / ZHi; }
+    // Image to surface, rounded half to even.
+    [[nodiscard]] std::int32_t ZtoP(std::int32_t xy) const { return imageToSurface(xy, ZHi); }
+
+    // The zoom menu's action: new zoom, back to the top-left corner, redraw, layout.
+    void setZoom(float zoom);
+    // Repaints the page image and every region of the working page.
+    void RedrawWorkCanvas();
+    // Paints the zoomed page image into the persistent layer.
+    void ZPicHi();
+    // Lays out viewport and scroll bars, then centres a surface smaller than the viewport.
+    void Form_Resize();
+    // Recomputes the scroll bars from the surface and viewport sizes.
+    void SclResize();
+    // The right-button pan; x and y in surface pixels.
+    void PanWorkCanvas(MouseAction action, int button, int shift, double x, double y);
+    // Loads a page image chosen in the Open dialog, as a new page or replacing the image.
+    void LoadPictureWithCD(bool isNew);
+    // Loads a page image from a path: mode 0 new page, 1 replace the image, 99
+    // ask with the pop-up menu when the page has an image already.
+    void SetPicLoad(const QString& FName, int Mode);
+    // Shows the working page's image as the page picture, or says it is missing.
+    void showPageImage();
+    // A dropped file list: the first file is loaded when it is a JPEG file.
+    void dropFiles(const QStringList& paths);
+    // "全て囲む".
+    void EncloseWholeImage();
+    // The page picture goes, as resetWorkingPage requires of the canvas.
+    void clearPagePicture();
+    // "クリア": the persistent drawing goes.
+    void clearPersistent();
+
+    [[nodiscard]] CanvasSurface& surface() { return *PicPic; }
+    [[nodiscard]] QWidget& viewport() { return *PicMain; }
+    [[nodiscard]] QScrollBar& horizontalBar() { return *HScr; }
+    [[nodiscard]] QScrollBar& verticalBar() { return *VScr; }
+    [[nodiscard]] QMenu& popupMenu() { return *PMenu; }
+    [[nodiscard]] RegionInput& regionInput() { return engine_; }
+
+signals:
+    // currentPage changed: the page number box shows `page`.
+    void currentPageShown(int page);
+    // The working page's directions may have changed: rebuild the direction list.
+    void directionsChanged();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void surfaceMouse(MouseAction action, int button, int shift, QPointF position);
+    // Loads `path` as a new page or as the current page's new image, then shows it.
+    void loadPage(const QString& path, bool asNewPage, bool reportFailure);
+    void continuePicLoad(int mode);
+    void scrollTo(int left, int top);
+
+    Work& work_;
+    ToolState& toolState_;
+    Prompter& prompter_;
+    RegionInput engine_;
+    PageImageCache cache_;
+
+    QWidget* PicMain;
+    CanvasSurface* PicPic;
+    QImage PicW;  // the page image at 1:1 while the zoomed copy is made
+    QScrollBar* HScr;
+    QScrollBar* VScr;
+    QMenu* PMenu;
+
+    QPoint panAnchor_;
+    QString pendingPicLoad_;  // the path waiting for the pop-up menu's answer
+    int pendingMode_ = 99;
+};
