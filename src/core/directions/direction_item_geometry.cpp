@@ -1,15 +1,10 @@
 #include "core/directions/direction_item_geometry.h"
 
+#include "core/geometry/rounding.h"
+
 #include <algorithm>
-#include <cmath>
 
 namespace direction_item {
-
-namespace {
-
-int roundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
-
-}  // namespace
 
 double thumbnailScale(QSize page, int innerHeight) {
     if (page.width() <= 0 || page.height() <= 0) return 0;

@@ -1,10 +1,11 @@
 #include "core/directions/draggable_list_model.h"
 
+#include "core/geometry/rounding.h"
+
 #include <QLine>
 #include <QStringList>
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace {
@@ -23,8 +24,6 @@ bool rectsOverlap(const QRect& a, const QRect& b) {
 QRect fromEdges(int left, int top, int right, int bottom) {
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
-
-int roundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 std::optional<int> tagNumber(const QString& tag) {
     bool ok = false;

@@ -1,5 +1,6 @@
 # Sources of ui/directions, listed explicitly.
 list(APPEND TAVREL_UI_SOURCES
+  directions/canvas_direction_host.cpp
   directions/direction_list_widget.cpp
   directions/draggable_list.cpp
   directions/draggable_list_item.cpp
