@@ -1,11 +1,26 @@
 #include <QApplication>
-#include <QMainWindow>
 
+#include "core/project/program_folder.h"
+#include "ui/prompts/qt_prompter.h"
+#include "ui/shell/app_state.h"
+#include "ui/shell/canvas_wiring.h"
+#include "ui/shell/mdi_form1.h"
+#include "ui/shell/program_font.h"
+#include "ui/shell/shell.h"
+#include "ui/shell/shell_hooks.h"
+
+// Start-up: the settings object and the folder settings, the viewer stage,
+// then the windows in their fixed order; from then on the program is driven
+// by window events until the frame has unloaded every window.
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QMainWindow frame;
-    frame.setObjectName("MDIForm1");
-    frame.setWindowTitle("Tavrel");
-    frame.showMaximized();
+    useProgramFont(app);
+    AppState state = startingState(ProgramFolder::current());
+    QtPrompter prompter;
+    ShellHooks hooks;
+    Shell shell(state, prompter, hooks);
+    shell.start();
+    attachWorkCanvas(shell);
+    prompter.setParent(shell.frame());
     return app.exec();
 }

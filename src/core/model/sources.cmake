@@ -1,4 +1,5 @@
 # Sources of core/model, listed explicitly.
 list(APPEND TAVREL_CORE_SOURCES
+  model/page_number.cpp
   model/work.cpp
 )

@@ -14,4 +14,5 @@ list(APPEND TAVREL_CORE_SOURCES
   regions/tools/region_move_tool.cpp
   regions/tools/tool_context.cpp
   regions/tools/vertex_move_tool.cpp
+  regions/tool_palette.cpp
 )

@@ -1,3 +1,14 @@
 # Sources of ui/shell, listed explicitly.
 list(APPEND TAVREL_UI_SOURCES
+  shell/canvas_wiring.cpp
+  shell/app_state.cpp
+  shell/form_bt.cpp
+  shell/form_btn_use.cpp
+  shell/form_main.cpp
+  shell/mdi_form1.cpp
+  shell/open_windows.cpp
+  shell/program_font.cpp
+  shell/shell.cpp
+  shell/shell_project.cpp
+  shell/tool_window.cpp
 )

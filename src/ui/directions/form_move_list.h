@@ -1,0 +1,11 @@
+#pragma once
+
+#include "ui/shell/tool_window.h"
+
+// The effect list "Effect List": the special effects that can be dragged into
+// the direction list.
+class FormMoveList : public ToolWindow {
+    Q_OBJECT
+public:
+    FormMoveList(Shell& shell, QWidget* frame);
+};

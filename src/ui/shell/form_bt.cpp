@@ -1,0 +1,346 @@
+#include "ui/shell/form_bt.h"
+
+#include "core/model/page_number.h"
+#include "core/prompter.h"
+#include "ui/shell/mdi_form1.h"
+#include "ui/shell/shell.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString stopText = QStringLiteral("中　止");
+
+QPushButton* button(const QString& name, const QString& text, QWidget* parent) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QAction* menuEntry(QMenu* menu, const QString& name, const QString& text, const QKeySequence& shortcut = {}) {
+    QAction* a = menu->addAction(text);
+    a->setObjectName(name);
+    if (!shortcut.isEmpty()) {
+        a->setShortcut(shortcut);
+        // The panel carries the program's only menu bar; its shortcuts work
+        // from every window of the program.
+        a->setShortcutContext(Qt::ApplicationShortcut);
+    }
+    return a;
+}
+
+}  // namespace
+
+FormBt::FormBt(Shell& shell, QWidget* frame)
+    : QWidget(frame, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), shell_(shell) {
+    setObjectName(QStringLiteral("FormBt"));
+    setWindowTitle(QStringLiteral("Main"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 4, 6, 6);
+    layout->setSpacing(4);
+    auto* bar = new QMenuBar(this);
+    bar->setNativeMenuBar(false);
+    buildMenus(bar);
+    layout->setMenuBar(bar);
+    layout->addWidget(buildPageGuide());
+
+    ComPrv_ = button(QStringLiteral("ComPrv"), QStringLiteral("プレビュー"), this);
+    connect(ComPrv_, &QPushButton::clicked, this, [this] { callHook(shell_.hooks().runPreview); });
+    layout->addWidget(ComPrv_);
+    layout->addWidget(buildPostingGroup());
+
+    Command1_ = button(QStringLiteral("Command1"), QStringLiteral("再描画"), this);
+    Command1_->hide();
+    connect(Command1_, &QPushButton::clicked, this, &FormBt::redraw);
+
+    // Designed at 2790 x 4695 twips; the font may ask for more.
+    setFixedSize(minimumSizeHint().expandedTo(QSize(186, 313)));
+}
+
+void FormBt::buildMenus(QMenuBar* bar) {
+    QMenu* file = bar->addMenu(QStringLiteral("ファイル"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    menuEntry(file, QStringLiteral("mnuFile_new"), QStringLiteral("新規作成"))->setEnabled(false);
+    connect(menuEntry(file, QStringLiteral("mnuFile_open"), QStringLiteral("開く"), QKeySequence(Qt::CTRL | Qt::Key_O)),
+            &QAction::triggered, this, &FormBt::openProject);
+    connect(menuEntry(file, QStringLiteral("mnuFile_save"), QStringLiteral("保存"), QKeySequence(Qt::CTRL | Qt::Key_A)),
+            &QAction::triggered, this, [this] { saveProject(false); });
+    connect(menuEntry(file, QStringLiteral("mnuFile_overwrite"), QStringLiteral("上書き保存"),
+                      QKeySequence(Qt::CTRL | Qt::Key_S)),
+            &QAction::triggered, this, [this] { saveProject(true); });
+    file->addSeparator();
+    connect(menuEntry(file, QStringLiteral("mnuFile_exit"), QStringLiteral("終了"), QKeySequence(Qt::CTRL | Qt::Key_Q)),
+            &QAction::triggered, this, &FormBt::exitProgram);
+
+    QMenu* data = bar->addMenu(QStringLiteral("データ"));
+    data->setObjectName(QStringLiteral("mnuData"));
+    QMenu* load = data->addMenu(QStringLiteral("画像の読み込み"));
+    load->setObjectName(QStringLiteral("mnuData_load"));
+    connect(menuEntry(load, QStringLiteral("mnuData_loadNew"), QStringLiteral("新規")), &QAction::triggered, this,
+            [this] { callHook(shell_.hooks().loadPicture, true); });
+    connect(menuEntry(load, QStringLiteral("mnuData_loadReplace"), QStringLiteral("差し替え")), &QAction::triggered,
+            this, [this] { callHook(shell_.hooks().loadPicture, false); });
+    connect(menuEntry(data, QStringLiteral("mnuData_preview"), QStringLiteral("プレビュー")), &QAction::triggered,
+            this, [this] { callHook(shell_.hooks().runPreview); });
+    data->addSeparator();
+    connect(menuEntry(data, QStringLiteral("mnuData_convert"), QStringLiteral("変換")), &QAction::triggered, this,
+            [this] { callHook(shell_.hooks().runExport, this); });
+    menuEntry(data, QStringLiteral("mnuData_upload"), QStringLiteral("アップロード"))->setEnabled(false);
+
+    QMenu* view = bar->addMenu(QStringLiteral("表示"));
+    view->setObjectName(QStringLiteral("mnuView"));
+    windowMenu_ = view->addMenu(QStringLiteral("ウィンドウ"));
+    windowMenu_->setObjectName(QStringLiteral("mnuView_window"));
+    QMenu* ritu = view->addMenu(QStringLiteral("倍率"));
+    ritu->setObjectName(QStringLiteral("mnuRitu"));
+    for (const int index : {5, 8, 10, 12, 15, 20}) {
+        QAction* entry = menuEntry(ritu, QStringLiteral("mnuRitu(%1)").arg(index), QString::number(index / 10.0));
+        connect(entry, &QAction::triggered, this, [this, index] { zoom(index); });
+    }
+
+    QMenu* edit = bar->addMenu(QStringLiteral("編集"));
+    edit->setObjectName(QStringLiteral("mnuEdit"));
+    encloseAction_ = menuEntry(edit, QStringLiteral("mnuEdit_enclose"), QStringLiteral("全て囲む"));
+    connect(encloseAction_, &QAction::triggered, this, [this] { callHook(shell_.hooks().encloseWholeImage); });
+}
+
+QWidget* FormBt::buildPageGuide() {
+    auto* group = new QGroupBox(QStringLiteral("ページガイド"), this);
+    group->setObjectName(QStringLiteral("Frame1(0)"));
+    auto* grid = new QGridLayout(group);
+    grid->setContentsMargins(6, 4, 6, 6);
+    List1_ = new QListWidget(group);
+    List1_->setObjectName(QStringLiteral("List1"));
+    List1_->setFixedHeight(120);
+    connect(List1_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0) pageSelected(row);
+    });
+    grid->addWidget(List1_, 0, 0, 1, 2);
+
+    auto* label = new QLabel(QStringLiteral("作業ページ"), group);
+    label->setObjectName(QStringLiteral("Label1"));
+    Text1_ = new QLineEdit(QStringLiteral("1"), group);
+    Text1_->setObjectName(QStringLiteral("Text1"));
+    Text1_->setAlignment(Qt::AlignRight);
+    connect(Text1_, &QLineEdit::textChanged, this,
+            [this](const QString& text) { shell_.work().currentPage = pageNumberFromText(text); });
+    grid->addWidget(label, 1, 0);
+    grid->addWidget(Text1_, 1, 1);
+
+    const struct {
+        const char* name;
+        const char* text;
+        void (FormBt::*command)();
+    } commands[] = {
+        {"ComSinki", "新規", &FormBt::newPage},
+        {"ComToroku", "更新", &FormBt::storePage},
+        {"ComDel", "削除", &FormBt::deletePage},
+        {"ComClear", "クリア", &FormBt::clearPage},
+    };
+    int i = 0;
+    for (const auto& c : commands) {
+        QPushButton* b = button(QString::fromUtf8(c.name), QString::fromUtf8(c.text), group);
+        connect(b, &QPushButton::clicked, this, c.command);
+        grid->addWidget(b, 2 + i / 2, i % 2);
+        ++i;
+    }
+    return group;
+}
+
+QWidget* FormBt::buildPostingGroup() {
+    auto* group = new QGroupBox(QStringLiteral("投稿"), this);
+    group->setObjectName(QStringLiteral("Frame1(1)"));
+    auto* grid = new QGridLayout(group);
+    grid->setContentsMargins(6, 4, 6, 6);
+    QPushButton* banner = button(QStringLiteral("ComBnSet"), QStringLiteral("バナー"), group);
+    banner->setEnabled(false);
+    connect(banner, &QPushButton::clicked, this, &FormBt::startBannerCapture);
+    QPushButton* exportAll = button(QStringLiteral("ComAllChg"), QStringLiteral("全変換"), group);
+    connect(exportAll, &QPushButton::clicked, this, [this] { callHook(shell_.hooks().runExport, this); });
+    QPushButton* send = button(QStringLiteral("cmdSend"), QStringLiteral("アップロード"), group);
+    send->setEnabled(false);
+    grid->addWidget(banner, 0, 0);
+    grid->addWidget(exportAll, 0, 1);
+    grid->addWidget(send, 1, 0, 1, 2);
+    return group;
+}
+
+void FormBt::MenuView_Add(const QString& SetMenuStr, const QString& SetMenuName) {
+    QAction* entry = windowMenu_->addAction(SetMenuStr);
+    entry->setObjectName(QStringLiteral("mnuView_window(%1)").arg(windowEntries_.size()));
+    entry->setData(SetMenuName);
+    entry->setCheckable(true);
+    connect(entry, &QAction::triggered, this, [this, entry] { chooseWindowEntry(entry); });
+    windowEntries_ << entry;
+    MenuView_Inf();
+}
+
+void FormBt::MenuView_Hide(QWidget* SetForm, bool& SetCancel, int SetUnloadMode) {
+    if (SetUnloadMode != 0) return;
+    SetForm->hide();
+    SetCancel = true;
+    MenuView_Inf();
+}
+
+void FormBt::MenuView_Inf() {
+    for (QWidget* window : shell_.openWindows().list())
+        for (QAction* entry : windowEntries_)
+            if (entry->data().toString() == window->objectName()) entry->setChecked(!window->isHidden());
+}
+
+void FormBt::chooseWindowEntry(QAction* entry) {
+    // The entry's tick as it stood before this choice; MenuView_Inf sets it
+    // from the windows afterwards.
+    const bool wasTicked = !entry->isChecked();
+    for (QWidget* window : shell_.openWindows().list()) {
+        if (window->objectName() != entry->data().toString()) continue;
+        if (wasTicked) {
+            bool cancel = false;
+            MenuView_Hide(window, cancel, 0);
+        } else {
+            window->show();
+            MenuView_Inf();
+            window->raise();
+            window->activateWindow();
+            window->setFocus();
+        }
+    }
+    MenuView_Inf();
+}
+
+bool FormBt::previewRunning() const { return ComPrv_->text() == stopText; }
+
+void FormBt::setEncloseEnabled(bool enabled) { encloseAction_->setEnabled(enabled); }
+
+void FormBt::fillPageGuide() {
+    const QSignalBlocker block(List1_);
+    List1_->clear();
+    const QStringList lines = pageGuideLines(shell_.work());
+    for (int i = 0; i < lines.size(); ++i) {
+        auto* item = new QListWidgetItem(lines[i], List1_);
+        item->setData(Qt::UserRole, i);
+    }
+}
+
+void FormBt::selectPage(int row) {
+    if (row < 0 || row >= List1_->count()) return;
+    if (List1_->currentRow() == row) pageSelected(row);
+    else List1_->setCurrentRow(row);
+}
+
+void FormBt::pageSelected(int row) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    loadPage(shell_.work(), row);
+    callHook(shell_.hooks().showPageImage);
+    callHook(shell_.hooks().rebuildDirectionList);
+    redraw();
+    showPageNumber(row + 1);
+    QApplication::restoreOverrideCursor();
+}
+
+void FormBt::showPageNumber(int number) {
+    // Setting the same text again sends no change, so the page number is
+    // taken from the box here as well.
+    Text1_->setText(QString::number(number));
+    shell_.work().currentPage = pageNumberFromText(Text1_->text());
+}
+
+void FormBt::resetWorkingPageAndCanvas() {
+    resetWorkingPage(shell_.work());
+    callHook(shell_.hooks().clearWorkCanvas);
+}
+
+void FormBt::newPage() {
+    Work& work = shell_.work();
+    resetWorkingPageAndCanvas();
+    work.currentPage = work.pageCount;
+    callHook(shell_.hooks().rebuildDirectionList);
+    shell_.prompter().message(QStringLiteral("ファイルをドラッグしてください"), Prompter::Buttons::Ok);
+    showPageNumber(work.currentPage + 1);
+}
+
+void FormBt::storePage() {
+    Work& work = shell_.work();
+    switch (storeWorkingPage(work)) {
+    case StoreResult::Appended:
+        resetWorkingPageAndCanvas();
+        showPageNumber(work.currentPage + 1);
+        fillPageGuide();
+        callHook(shell_.hooks().rebuildDirectionList);
+        break;
+    case StoreResult::NoTarget:
+        shell_.prompter().message(QStringLiteral("作業ページの番号が正しくありません。1 以上の番号を入れてください。"),
+                                  Prompter::Buttons::Ok, Prompter::Icon::Exclamation);
+        break;
+    case StoreResult::Replaced:
+    case StoreResult::Empty:
+        break;
+    }
+    redraw();
+}
+
+void FormBt::deletePage() {
+    const int row = List1_->currentRow();
+    if (row < 0 || !List1_->currentItem()->isSelected()) return;
+    ::deletePage(shell_.work(), row);
+    fillPageGuide();
+}
+
+void FormBt::clearPage() {
+    // Clearing the canvas also drops its page picture, as the reset does.
+    resetWorkingPageAndCanvas();
+    callHook(shell_.hooks().clearDirectionList);
+    callHook(shell_.hooks().rebuildDirectionList);
+}
+
+void FormBt::redraw() {
+    callHook(shell_.hooks().redrawWorkCanvas);
+    callHook(shell_.hooks().resizeWorkCanvas);
+}
+
+void FormBt::zoom(int index) {
+    callHook(shell_.hooks().setZoom, index / 10.0);
+    redraw();
+}
+
+void FormBt::openProject() {
+    const QString path = shell_.prompter().openFileName(QStringLiteral("dat|*.dat"));
+    if (path.isEmpty()) return;
+    if (!shell_.openProject(path)) return;
+    fillPageGuide();
+    selectPage(0);
+}
+
+void FormBt::saveProject(bool overwrite) { shell_.saveProject(overwrite); }
+
+void FormBt::exitProgram() {
+    shell_.saveLayout();
+    shell_.frame()->close();
+}
+
+void FormBt::startBannerCapture() {
+    shell_.state().tools.toolMode = 8;
+    shell_.state().tools.toolSubCode = 55;
+}
+
+void FormBt::closeEvent(QCloseEvent* event) {
+    if (shell_.unloading()) {
+        event->accept();
+        shell_.windowUnloaded(this);
+        return;
+    }
+    event->ignore();
+    shell_.saveLayout();
+    shell_.frame()->close();
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "support/scripted_prompter.h"
+#include "support/temp_dir.h"
+#include "ui/directions/form_draggable_list.h"
+#include "ui/directions/form_move_list.h"
+#include "ui/shell/app_state.h"
+#include "ui/shell/form_bt.h"
+#include "ui/shell/form_btn_use.h"
+#include "ui/shell/form_main.h"
+#include "ui/shell/shell.h"
+#include "ui/shell/shell_hooks.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// A running shell over a program folder of its own: a copy of the shipped
+// data in a fresh folder, a scripted prompter, and hooks that log their
+// calls.
+class ShellFixture : public ::testing::Test {
+protected:
+    ShellFixture();
+    ~ShellFixture() override;
+
+    // Writes a file into the program folder before start().
+    void programFile(const QString& name, const QByteArray& bytes) { dir.write(name, bytes); }
+    void start();
+
+    FormBt* panel() const { return shell->controlPanel(); }
+    QPushButton* panelButton(const char* name) const;
+    QAction* panelAction(const QString& name) const;
+    QListWidget* pageGuide() const;
+    QLineEdit* pageNumberBox() const;
+    QList<QAction*> windowEntries() const;
+    QAction* windowEntry(const QString& caption) const;
+
+    // A work of `n` stored pages, p1.jpg .. pn.jpg, each with one region,
+    // shown in the page guide.
+    void storePages(int n);
+    // The same, with real JPEG images in the folder "img".
+    void storePagesWithImages(int n);
+    QString layoutFile() const { return dir.file("Tavrel.lof"); }
+
+    TempDir dir;
+    ScriptedPrompter prompter;
+    ShellHooks hooks;
+    QStringList calls;  // hook calls in order
+    std::unique_ptr<AppState> state;
+    std::unique_ptr<Shell> shell;
+};
