@@ -1,5 +1,7 @@
 #include <QApplication>
 
+#include "core/directions/effect_folder.h"
+#include "core/export/export_command.h"
 #include "core/project/program_folder.h"
 #include "ui/prompts/qt_prompter.h"
 #include "ui/shell/app_state.h"
@@ -18,6 +20,10 @@ int main(int argc, char* argv[]) {
     AppState state = startingState(ProgramFolder::current());
     QtPrompter prompter;
     ShellHooks hooks;
+    // The effects are read once and kept for the whole run.
+    const EffectList effects =
+        loadEffects(state.folders.effectFolder, {state.folders.iconFolder, state.folders.iconSpecialMovePath}).effects;
+    hooks.runExport = [&](QWidget*) { exportWork(state.work, effects, prompter, state.program); };
     Shell shell(state, prompter, hooks);
     shell.start();
     attachWorkCanvas(shell);

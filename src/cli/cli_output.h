@@ -16,3 +16,8 @@ inline void cliPrint(const QString& text) {
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
 }
+
+// A notice on stderr that does not stop the command.
+inline void cliWarn(const QString& message) {
+    std::fprintf(stderr, "tavrel-cli: %s\n", message.simplified().toLocal8Bit().constData());
+}

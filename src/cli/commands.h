@@ -11,5 +11,11 @@ int runPack(const QStringList& args);
 int runDump(const QStringList& args);
 // tavrel-cli sample DIR
 int runSample(const QStringList& args);
+// tavrel-cli effects [DIR]
+int runEffects(const QStringList& args);
+// tavrel-cli phases INPUT OUT.prop [--effects DIR] [--stage W H]
+int runPhases(const QStringList& args);
+// tavrel-cli export INPUT --name NAME --out DIR [--title TITLE] [--effects DIR] [--template DIR]
+int runExport(const QStringList& args);
 // upload FOLDER [--server HOST[:PORT]] --user NAME [--passive|--active]
 int runUpload(const QStringList& args);

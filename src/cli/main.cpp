@@ -18,6 +18,15 @@ const char* const kUsage =
     "  dump IN.dat [--extract DIR]    print the work JSON of a project package; with --extract,\n"
     "                                 unpack its images into DIR and print their paths\n"
     "  sample DIR                     draw the sample work's four page images into DIR\n"
+    "  effects [DIR]                  print the effect list as JSON (default: the program's\n"
+    "                                 effect folder); files that do not load are named on stderr\n"
+    "  phases INPUT OUT.prop [--effects DIR] [--stage W H]\n"
+    "                                 write the viewer's property file of a work JSON or package;\n"
+    "                                 the stage defaults to 800 550\n"
+    "  export INPUT --name NAME --out DIR [--title TITLE] [--effects DIR] [--template DIR]\n"
+    "                                 build the viewer folder DIR/NAME as the export command does;\n"
+    "                                 the template defaults to the program folder's java-data,\n"
+    "                                 the title to the work's own\n"
     "  upload FOLDER [--server HOST[:PORT]] --user NAME [--passive|--active]\n"
     "                                 upload a folder over FTP (password from\n"
     "                                 TAVREL_FTP_PASSWORD or standard input)\n"
@@ -41,6 +50,9 @@ const std::map<QString, Command>& commands() {
         {"pack", {runPack}},
         {"dump", {runDump}},
         {"sample", {runSample}},
+        {"effects", {runEffects}},
+        {"phases", {runPhases}},
+        {"export", {runExport}},
         {QStringLiteral("upload"), {runUpload}},
     };
     return table;

@@ -5,5 +5,6 @@ list(APPEND TAVREL_CORE_SOURCES
   directions/direction_list_ops.cpp
   directions/drag_source.cpp
   directions/draggable_list_model.cpp
+  directions/effect_folder.cpp
   directions/number_input.cpp
 )

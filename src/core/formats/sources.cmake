@@ -5,6 +5,7 @@ list(APPEND TAVREL_CORE_SOURCES
   formats/cp932.cpp
   formats/data_entry.cpp
   formats/delimited_fields.cpp
+  formats/effect_file.cpp
   formats/form_layout.cpp
   formats/ini_file.cpp
   formats/package_container.cpp

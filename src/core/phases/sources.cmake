@@ -1,3 +1,6 @@
 # Sources of core/phases, listed explicitly.
 list(APPEND TAVREL_CORE_SOURCES
+  phases/phase_steps.cpp
+  phases/phase_text.cpp
+  phases/phase_writer.cpp
 )

@@ -1,0 +1,125 @@
+// Phase writing against a plain write of the same bytes, and the peak memory
+// of the writer. A 300-page work with 30 regions per page and 1000 ms moves
+// gives about 180 000 phases. Run by hand: build/bin/phases_bench
+#include <sys/resource.h>
+#include <time.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "core/phases/phase_writer.h"
+
+namespace {
+
+std::vector<Page> makeWork(int pageCount, const QString& image) {
+    std::vector<Page> pages;
+    for (int p = 0; p < pageCount; ++p) {
+        Page page;
+        page.imagePath = image;
+        page.directions = {Direction::timing(KindStopTime, 1000), Direction::timing(KindMoveTime, 1000)};
+        for (int r = 0; r < 30; ++r) {
+            const int x = (r % 6) * 150 + p % 7;
+            const int y = (r / 6) * 220;
+            const int w = 120 + (r * 37) % 90;
+            const int h = 160 + (r * 53) % 70;
+            page.directions.push_back(
+                Direction::region({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, {x, y}}));
+        }
+        page.directionCount = static_cast<std::int32_t>(page.directions.size());
+        pages.push_back(std::move(page));
+    }
+    return pages;
+}
+
+long peakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Best wall and CPU milliseconds of `runs` runs. The CPU time is what the
+// comparison rests on when other work shares the machine.
+struct Timing {
+    double wallMs = 1e300;
+    double cpuMs = 1e300;
+};
+
+double cpuNow() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+Timing bestOf(int runs, const std::function<void()>& work) {
+    Timing best;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        const double cpu = cpuNow();
+        timer.start();
+        work();
+        best.wallMs = std::min(best.wallMs, static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        best.cpuMs = std::min(best.cpuMs, cpuNow() - cpu);
+    }
+    return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString image = dir.filePath("page.jpg");
+    QFile(image).open(QIODevice::WriteOnly);
+    const EffectList effects;
+
+    // Peak memory first, before any large buffer exists in this process:
+    // a small work, then the full one, then four times the full one.
+    for (const int pages : {30, 300, 1200}) {
+        const std::vector<Page> work = makeWork(pages, image);
+        const PhaseWriteResult r = writePhaseFile(work, effects, dir.filePath("mem.prop"));
+        std::printf("pages %5d: %8lld phases, %7.1f MB written, peak memory so far %6.1f MB\n", pages,
+                    static_cast<long long>(r.phaseCount),
+                    static_cast<double>(QFile(dir.filePath("mem.prop")).size()) / 1e6,
+                    static_cast<double>(peakKilobytes()) / 1024.0);
+        QFile::remove(dir.filePath("mem.prop"));
+    }
+
+    const std::vector<Page> work = makeWork(300, image);
+    const QString phasesPath = dir.filePath("phases.prop");
+    const Timing phases = bestOf(7, [&] {
+        if (!writePhaseFile(work, effects, phasesPath).ok) std::fprintf(stderr, "phase writing failed\n");
+    });
+    QFile written(phasesPath);
+    written.open(QIODevice::ReadOnly);
+    const QByteArray bytes = written.readAll();
+    const QString plainPath = dir.filePath("plain.prop");
+    const Timing plain = bestOf(7, [&] {
+        QFile out(plainPath);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+            std::fprintf(stderr, "write failed\n");
+    });
+    // The writer replaces its file atomically (temporary file, sync,
+    // rename); the same bytes through that path show what of the time is
+    // that safety rather than making the phases.
+    const Timing atomic = bestOf(7, [&] {
+        QSaveFile out(plainPath);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+            std::fprintf(stderr, "write failed\n");
+    });
+    std::printf("300 pages, %.1f MB (best of 7)\n", static_cast<double>(bytes.size()) / 1e6);
+    std::printf("  phase writing: %6.1f ms wall, %6.1f ms CPU\n", phases.wallMs, phases.cpuMs);
+    std::printf("  plain write:   %6.1f ms wall, %6.1f ms CPU\n", plain.wallMs, plain.cpuMs);
+    std::printf("  atomic write:  %6.1f ms wall, %6.1f ms CPU\n", atomic.wallMs, atomic.cpuMs);
+    std::printf("  ratio to the plain write:  %5.2f wall, %5.2f CPU (goal <= 2)\n",
+                phases.wallMs / plain.wallMs, phases.cpuMs / plain.cpuMs);
+    std::printf("  ratio to the atomic write: %5.2f wall, %5.2f CPU\n", phases.wallMs / atomic.wallMs,
+                phases.cpuMs / atomic.cpuMs);
+    return 0;
+}

@@ -1,0 +1,153 @@
+#include "core/phases/phase_text.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+constexpr std::size_t kFlushBytes = 256 * 1024;
+
+// The camera's top-left corner on one axis: a stage-sized window centred on
+// the box, the halving done in floating point.
+std::int32_t cameraCorner(std::int32_t low, std::int32_t high, std::int32_t stage) {
+    return roundForStep(static_cast<double>(std::int64_t{low} + high) / 2.0 -
+                        static_cast<double>(stage) / 2.0);
+}
+
+// The hot path writes straight into the reserved buffer through a cursor.
+template <std::size_t N>
+inline char* put(char* p, const char (&literal)[N]) {
+    std::memcpy(p, literal, N - 1);
+    return p + N - 1;
+}
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+template <typename U>
+inline int digitCount(U u) {
+    int n = 1;
+    while (u >= 10000) {
+        u /= 10000;
+        n += 4;
+    }
+    return n + (u >= 10) + (u >= 100) + (u >= 1000);
+}
+
+template <typename U>
+inline char* putDigits(char* p, U u) {
+    char* const end = p + digitCount(u);
+    char* b = end;
+    while (u >= 100) {
+        const auto pair = 2 * (u % 100);
+        b -= 2;
+        b[0] = kDigitPairs[pair];
+        b[1] = kDigitPairs[pair + 1];
+        u /= 100;
+    }
+    if (u >= 10) {
+        b[-2] = kDigitPairs[2 * u];
+        b[-1] = kDigitPairs[2 * u + 1];
+    } else {
+        b[-1] = static_cast<char>('0' + u);
+    }
+    return end;
+}
+
+// Decimal digits two at a time, written back to front in place, in 32-bit
+// arithmetic whenever the value allows; the library's general conversion
+// is not inlined and costs more than the rest of a phase together.
+inline char* put(char* p, std::int64_t v) {
+    std::uint64_t u = static_cast<std::uint64_t>(v);
+    if (v < 0) {
+        *p++ = '-';
+        u = 0 - u;
+    }
+    return u <= 0xFFFFFFFFu ? putDigits(p, static_cast<std::uint32_t>(u)) : putDigits(p, u);
+}
+
+// The phase number, formatted once and repeated on each of its four lines.
+struct PhaseNumber {
+    char digits[24];
+    std::size_t size;
+};
+
+inline char* put(char* p, const PhaseNumber& k) {
+    std::memcpy(p, k.digits, sizeof k.digits);  // a fixed size copies inline; the buffer has room
+    return p + k.size;
+}
+
+}  // namespace
+
+void PhaseText::reserve(std::size_t bytes) {
+    if (used_ >= kFlushBytes) flush();
+    if (buffer_.size() < used_ + bytes) buffer_.resize(std::max(used_ + bytes, kFlushBytes * 2));
+}
+
+void PhaseText::raw(std::string_view bytes) {
+    reserve(bytes.size());
+    std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
+    used_ += bytes.size();
+}
+
+void PhaseText::phase(std::span<const Point> outline, std::int32_t stopTime) {
+    if (outline.empty()) return;
+    constexpr std::int32_t lo = std::numeric_limits<std::int16_t>::min();
+    constexpr std::int32_t hi = std::numeric_limits<std::int16_t>::max();
+    if (stopTime < lo || stopTime > hi) {
+        stopTime = stopTime < lo ? lo : hi;
+        ++clamped_;
+    }
+    // Four lines of at most 64 characters besides the points, and at most
+    // 24 characters a point.
+    reserve(4 * 64 + outline.size() * 24);
+    PhaseNumber k{};
+    k.size = static_cast<std::size_t>(put(k.digits, next_++) - k.digits);
+    const Box box = phaseBox(outline);
+    char* p = buffer_.data() + used_;
+    p = put(p, "lp.phases.");
+    p = put(p, k);
+    p = put(p, ".image=");
+    p = put(p, page_);
+    p = put(p, "\r\nlp.phases.");
+    p = put(p, k);
+    p = put(p, ".poly.cord=");
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        if (i > 0) *p++ = ',';
+        p = put(p, std::int64_t{outline[i].x});
+        *p++ = ',';
+        p = put(p, std::int64_t{outline[i].y});
+    }
+    p = put(p, "\r\nlp.phases.");
+    p = put(p, k);
+    p = put(p, ".time=");
+    p = put(p, std::int64_t{stopTime});
+    p = put(p, "\r\nlp.phases.");
+    p = put(p, k);
+    p = put(p, ".cord=");
+    p = put(p, std::int64_t{cameraCorner(box.left, box.right, stage_.width)});
+    *p++ = ',';
+    p = put(p, std::int64_t{cameraCorner(box.top, box.bottom, stage_.height)});
+    p = put(p, "\r\n");
+    used_ = static_cast<std::size_t>(p - buffer_.data());
+}
+
+bool PhaseText::finish() {
+    reserve(64);
+    char* p = buffer_.data() + used_;
+    p = put(p, "lp.phases.count=");
+    p = put(p, next_);
+    p = put(p, "\r\n");
+    used_ = static_cast<std::size_t>(p - buffer_.data());
+    return flush();
+}
+
+bool PhaseText::flush() {
+    if (!failed_ && used_ > 0)
+        failed_ = out_.write(buffer_.data(), static_cast<qint64>(used_)) != static_cast<qint64>(used_);
+    used_ = 0;
+    return !failed_;
+}

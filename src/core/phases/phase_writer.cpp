@@ -1,0 +1,144 @@
+#include "core/phases/phase_writer.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/formats/cp932.h"
+
+namespace {
+
+constexpr std::int32_t kShortestStop = 50;
+
+Outline outlineOf(const Direction& d) {
+    if (!d.points) return {};
+    const auto n = std::min<std::size_t>(d.points->size(), std::max(0, d.pointCount));
+    return {d.points->begin(), d.points->begin() + static_cast<std::ptrdiff_t>(n)};
+}
+
+// One anchor of a page's slot list: a region, or an effect placed on the
+// camera's position at that point. The transition after it holds the move
+// into the next anchor.
+struct Anchor {
+    Outline outline;
+    std::int32_t stopTime = 0;
+    std::int32_t moveTime = 0;
+    std::optional<EffectRun> effect;
+};
+
+// The state that runs through one whole conversion, across pages.
+class PageConverter {
+public:
+    PageConverter(const EffectList& effects, PhaseText& text) : effects_(effects), text_(text) {}
+
+    void page(const Page& page) {
+        const std::vector<Anchor> anchors = slotList(page);
+        for (std::size_t t = 0; t < anchors.size(); ++t) {
+            if (t > 0) moveInto(anchors[t - 1], anchors[t]);
+            write(anchors[t]);
+        }
+    }
+
+private:
+    std::vector<Anchor> slotList(const Page& page) {
+        std::vector<Anchor> anchors;
+        const auto count = std::min<std::size_t>(page.directions.size(), std::max(0, page.directionCount));
+        for (std::size_t i = 0; i < count; ++i) {
+            const Direction& d = page.directions[i];
+            if (d.kind == KindStopTime) stop_ = d.value;
+            if (d.kind == KindMoveTime) move_ = d.value;
+            if (d.kind == KindRegion) {
+                stop_ = std::max(stop_, kShortestStop);
+                lastRegion_ = outlineOf(d);
+                anchors.push_back({lastRegion_, stop_, move_, std::nullopt});
+            }
+            if (d.kind == KindEffect) {
+                const Effect* effect = effects_.find(d.value);
+                if (!effect) continue;
+                EffectRun run(*effect, lastRegion_);
+                if (!run.empty()) lastRegion_ = run.end();
+                anchors.push_back({{}, 0, move_, std::move(run)});
+            }
+        }
+        return anchors;
+    }
+
+    // A region is reached by a move from the previous region or from where
+    // the previous effect left the camera; an effect starts where it is.
+    void moveInto(const Anchor& from, const Anchor& to) {
+        if (to.effect) return;
+        if (!from.effect)
+            interpolateMove(from.outline, to.outline, to.moveTime, text_);
+        else if (!from.effect->empty())
+            interpolateMove(from.effect->end(), to.outline, to.moveTime, text_);
+    }
+
+    void write(const Anchor& anchor) {
+        if (anchor.effect)
+            anchor.effect->write(text_);
+        else
+            text_.phase(anchor.outline, anchor.stopTime);
+    }
+
+    const EffectList& effects_;
+    PhaseText& text_;
+    std::int32_t stop_ = 1000;
+    std::int32_t move_ = 1000;
+    Outline lastRegion_;
+};
+
+std::string decimal(std::int64_t v) {
+    return std::to_string(v);
+}
+
+// The file name of a page's image as the viewer folder will hold it; empty
+// when there is no such file.
+QString imageName(const Page& page) {
+    const QFileInfo info(page.imagePath);
+    return !page.imagePath.isEmpty() && info.isFile() ? info.fileName() : QString();
+}
+
+// Everything but the file handling; a write error shows in `text`.
+PhaseWriteResult writePhases(std::span<const Page> pages, const EffectList& effects, PhaseText& text) {
+    text.raw("lp.images.count=" + decimal(static_cast<std::int64_t>(pages.size())) + "\r\n");
+    for (std::size_t j = 0; j < pages.size(); ++j) {
+        const QString name = imageName(pages[j]);
+        const std::optional<QByteArray> bytes = cp932::encode(name);
+        if (!bytes)
+            return {false,
+                    QStringLiteral("画像ファイルの名前に Shift_JIS で書けない文字「%1」があります: %2")
+                        .arg(cp932::firstUnencodable(name), name),
+                    0, 0};
+        text.raw("lp.images." + decimal(static_cast<std::int64_t>(j)) + ".URL=images/phases/" +
+                 bytes->toStdString() + "\r\n");
+    }
+    PageConverter converter(effects, text);
+    for (std::size_t j = 0; j < pages.size() && !text.failed(); ++j) {
+        text.setPage(static_cast<std::int64_t>(j));
+        converter.page(pages[j]);
+    }
+    return {text.finish(), {}, text.phaseCount(), text.clampedStopTimes()};
+}
+
+}  // namespace
+
+PhaseWriteResult writePhaseFile(std::span<const Page> pages, const EffectList& effects, const QString& path,
+                                StageSize stage) {
+    const QString shown = QDir::toNativeSeparators(path);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {false, QStringLiteral("ファイルを作成できません: %1 (%2)").arg(shown, file.errorString()), 0,
+                0};
+    PhaseText text(file, stage);
+    PhaseWriteResult result = writePhases(pages, effects, text);
+    if (result.ok && file.commit()) return result;
+    file.cancelWriting();
+    if (result.error.isEmpty())
+        result.error = QStringLiteral("ファイルに書き込めません: %1 (%2)").arg(shown, file.errorString());
+    result.ok = false;
+    return result;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <span>
+
+#include "core/directions/effect.h"
+#include "core/model/page.h"
+#include "core/phases/phase_text.h"
+
+struct PhaseWriteResult {
+    bool ok = false;
+    QString error;  // why nothing usable was written, naming the file
+    std::int64_t phaseCount = 0;
+    // Phases whose display time did not fit 16 bits and was clamped to
+    // 32767 ms (or -32768 ms); the author should hear about them.
+    std::int64_t clampedStopTimes = 0;
+};
+
+// Turns pages into the viewer's property file at `path`: the image list,
+// then every phase of every page in play order, CP932 with CR LF line ends.
+// Stop time, move time and the last region carry over from page to page.
+// Pages are converted and written one after another, so memory does not grow
+// with the page count. An effect index not in `effects` is skipped. The file
+// replaces an existing one only once it is completely written.
+[[nodiscard]] PhaseWriteResult writePhaseFile(std::span<const Page> pages, const EffectList& effects,
+                                              const QString& path, StageSize stage = {});
