@@ -1,15 +1,14 @@
 // How long the direction list takes to rebuild, which it does on every mouse
 // move over an item. Run by hand: direction_list_rebuild [entries]
-#include "core/directions/direction_list_host.h"
-#include "core/directions/effect_catalog.h"
-#include "core/directions/number_asker.h"
-#include "ui/directions/direction_list_widget.h"
-
 #include <QApplication>
 #include <QElapsedTimer>
-
 #include <cstdio>
 #include <optional>
+
+#include "core/directions/direction_list_host.h"
+#include "core/directions/effect.h"
+#include "core/directions/number_asker.h"
+#include "ui/directions/direction_list_widget.h"
 
 namespace {
 
@@ -23,16 +22,10 @@ public:
     void showHoverOverlay(int) override {}
 };
 
-class OneEffect : public EffectCatalog {
-public:
-    int effectCount() const override { return 1; }
-    QString effectName(int) const override { return QStringLiteral("揺れ"); }
-    QString effectIconPath(int) const override { return {}; }
-};
-
 class NeverAsked : public NumberAsker {
 public:
-    std::optional<std::int32_t> askNumber(const QString&, const QString&, std::int32_t, const QString&) override {
+    std::optional<std::int32_t> askNumber(const QString&, const QString&, std::int32_t,
+                                          const QString&) override {
         return std::nullopt;
     }
 };
@@ -56,7 +49,9 @@ int main(int argc, char** argv) {
         page.directionCount += 4;
     }
     NoCanvas canvas;
-    OneEffect effects;
+    EffectList effects;
+    effects.effects.resize(1);
+    effects.effects[0].name = QStringLiteral("揺れ");
     NeverAsked asker;
     DirectionListWidget list(page, effects, {}, asker, canvas);
     list.resize(200, 600);

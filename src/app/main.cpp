@@ -3,6 +3,10 @@
 #include "core/directions/effect_folder.h"
 #include "core/export/export_command.h"
 #include "core/project/program_folder.h"
+#include "ui/canvas/work_canvas.h"
+#include "ui/directions/canvas_direction_host.h"
+#include "ui/directions/direction_wiring.h"
+#include "ui/directions/form_draggable_list.h"
 #include "ui/prompts/qt_prompter.h"
 #include "ui/shell/app_state.h"
 #include "ui/shell/canvas_wiring.h"
@@ -26,7 +30,11 @@ int main(int argc, char* argv[]) {
     hooks.runExport = [&](QWidget*) { exportWork(state.work, effects, prompter, state.program); };
     Shell shell(state, prompter, hooks);
     shell.start();
-    attachWorkCanvas(shell);
+    WorkCanvas* canvas = attachWorkCanvas(shell);
+    CanvasDirectionHost directionHost(*canvas, state.work.workingPage);
+    ShellDialogPlacement numberDialogPlacement(shell);
+    QtNumberAsker numberAsker(prompter, shell.directionList(), &numberDialogPlacement);
+    attachDirectionLists(shell, effects, directionHost, numberAsker);
     prompter.setParent(shell.frame());
     return app.exec();
 }

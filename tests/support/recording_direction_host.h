@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/directions/direction_list_host.h"
-
 #include <vector>
+
+#include "core/directions/direction_list_host.h"
 
 // A DirectionListHost for tests: a page picture of a chosen size, and a
 // record of what the list asked the canvas to do.

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/directions/number_asker.h"
-
 #include <deque>
 #include <vector>
+
+#include "core/directions/number_asker.h"
 
 // A NumberAsker for tests: answers from a queue (nothing = Cancel) and
 // records every question.

@@ -1,8 +1,8 @@
 #include "core/directions/direction_item_geometry.h"
 
-#include "core/geometry/rounding.h"
-
 #include <algorithm>
+
+#include "core/geometry/rounding.h"
 
 namespace direction_item {
 
@@ -21,8 +21,8 @@ std::vector<Point> thumbnailPolygon(const Direction& region, QSize page, int inn
     polygon.reserve(static_cast<std::size_t>(count - 1));
     for (int i = 0; i < count - 1; ++i) {
         const Point& p = (*region.points)[static_cast<std::size_t>(i)];
-        polygon.push_back({roundHalfEven(roundHalfEven(p.x * s) + offset),
-                           roundHalfEven(roundHalfEven(p.y * s) + offset)});
+        polygon.push_back(
+            {roundHalfEven(roundHalfEven(p.x * s) + offset), roundHalfEven(roundHalfEven(p.y * s) + offset)});
     }
     return polygon;
 }

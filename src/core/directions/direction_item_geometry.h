@@ -1,19 +1,18 @@
 #pragma once
 
-#include "core/model/direction.h"
-
 #include <QPointF>
 #include <QSize>
-
 #include <vector>
+
+#include "core/model/direction.h"
 
 // Numbers of one painted item of the direction list, kept apart from the
 // painting so they can be checked without a display.
 namespace direction_item {
 
-constexpr int kInnerWidth = 150;   // SW
+constexpr int kInnerWidth = 150;  // SW
 constexpr int kOuterHeight = 36;
-constexpr int kIconSize = 32;      // the icon column left of the text
+constexpr int kIconSize = 32;  // the icon column left of the text
 
 // The thumbnail scale: the page's larger side becomes 80 % of the item's
 // inner height. 0 when the page has no size.

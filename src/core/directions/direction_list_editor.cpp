@@ -1,11 +1,11 @@
 #include "core/directions/direction_list_editor.h"
 
+#include <optional>
+
 #include "core/directions/direction_list_host.h"
 #include "core/directions/direction_list_ops.h"
 #include "core/directions/draggable_list_model.h"
 #include "core/directions/number_asker.h"
-
-#include <optional>
 
 namespace {
 
@@ -43,17 +43,22 @@ bool DirectionListEditor::dropOnList(const DragSource& source) {
     const DropMeaning meaning = dropMeaning(source);
     bool rebuild = false;
     switch (meaning.kind) {
-    case DropMeaning::MoveIcon:
-        rebuild = insertTime(KindMoveTime, QStringLiteral("移動にかける時間"),
-                             QStringLiteral("移動にかける時間を入力してください。"));
-        break;
-    case DropMeaning::StopIcon:
-        rebuild = insertTime(KindStopTime, QStringLiteral("静止する時間"),
-                             QStringLiteral("静止する時間を入力してください。"));
-        break;
-    case DropMeaning::ListItem: rebuild = moveDraggedDirection(meaning.number); break;
-    case DropMeaning::Effect: rebuild = insertEffect(meaning.number); break;
-    case DropMeaning::Unknown: break;
+        case DropMeaning::MoveIcon:
+            rebuild = insertTime(KindMoveTime, QStringLiteral("移動にかける時間"),
+                                 QStringLiteral("移動にかける時間を入力してください。"));
+            break;
+        case DropMeaning::StopIcon:
+            rebuild = insertTime(KindStopTime, QStringLiteral("静止する時間"),
+                                 QStringLiteral("静止する時間を入力してください。"));
+            break;
+        case DropMeaning::ListItem:
+            rebuild = moveDraggedDirection(meaning.number);
+            break;
+        case DropMeaning::Effect:
+            rebuild = insertEffect(meaning.number);
+            break;
+        case DropMeaning::Unknown:
+            break;
     }
     list_.hideSeparator();
     return rebuild;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/model/page.h"
-
 #include <cstdint>
+
+#include "core/model/page.h"
 
 // Edits of the working page's direction list. Gaps are numbered as in the
 // list: gap k lies before position k, gap count after the last entry.

@@ -30,7 +30,9 @@ DropMeaning dropMeaning(const DragSource& source) {
     return {};
 }
 
-QString effectTag(int index) { return kEffectPrefix + QString::number(index); }
+QString effectTag(int index) {
+    return kEffectPrefix + QString::number(index);
+}
 
 void writeDragSource(QMimeData& data, const DragSource& source) {
     const QStringList fields{QString::number(QCoreApplication::applicationPid()), source.tag,

@@ -1,12 +1,11 @@
 #include "core/directions/draggable_list_model.h"
 
-#include "core/geometry/rounding.h"
-
 #include <QLine>
 #include <QStringList>
-
 #include <algorithm>
 #include <limits>
+
+#include "core/geometry/rounding.h"
 
 namespace {
 
@@ -123,7 +122,9 @@ void DraggableListModel::setElementSize(int number, QSize size) {
     e.height = size.height();
 }
 
-void DraggableListModel::setFrameSize(QSize size) { frame_ = size.expandedTo(QSize(0, 0)); }
+void DraggableListModel::setFrameSize(QSize size) {
+    frame_ = size.expandedTo(QSize(0, 0));
+}
 
 void DraggableListModel::setScrollBarThickness(int verticalWidth, int horizontalHeight) {
     verticalBarWidth_ = verticalWidth;

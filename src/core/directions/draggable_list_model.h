@@ -5,7 +5,6 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
-
 #include <optional>
 #include <vector>
 
@@ -55,7 +54,7 @@ struct ViewableRange {
 // mirrors this state onto its child widgets.
 class DraggableListModel {
 public:
-    static constexpr int kMargin = 5;           // gap above, between and below items
+    static constexpr int kMargin = 5;  // gap above, between and below items
     static constexpr int kVerticalSmallStep = 10;
     static constexpr int kVerticalLargeStep = 500;
     static constexpr int kHorizontalSmallStep = 10;

@@ -1,7 +1,6 @@
 #include "core/directions/number_input.h"
 
 #include <QRegularExpression>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -21,7 +20,9 @@ std::optional<double> numberValue(const QString& text) {
 
 }  // namespace
 
-bool isNumber(const QString& text) { return numberValue(text).has_value(); }
+bool isNumber(const QString& text) {
+    return numberValue(text).has_value();
+}
 
 std::optional<std::int32_t> wholeValue(const QString& text) {
     const std::optional<double> v = numberValue(text);
@@ -32,7 +33,9 @@ std::optional<std::int32_t> wholeValue(const QString& text) {
     return static_cast<std::int32_t>(r);
 }
 
-std::int64_t roundHalfAway(double v) { return static_cast<std::int64_t>(std::round(v)); }
+std::int64_t roundHalfAway(double v) {
+    return static_cast<std::int64_t>(std::round(v));
+}
 
 std::int32_t sliderPosition(std::int32_t value) {
     return static_cast<std::int32_t>(roundHalfAway(static_cast<double>(value) / kSliderStep) * kSliderStep);
@@ -72,9 +75,12 @@ Check checkNumber(const QString& text) {
 
 QString checkMessage(Check check) {
     switch (check) {
-    case Check::Ok: return {};
-    case Check::Decimal: return QStringLiteral("小数は入力できません。整数を入力してください。");
-    case Check::NotNumber: return QStringLiteral("数を入力してください。");
+        case Check::Ok:
+            return {};
+        case Check::Decimal:
+            return QStringLiteral("小数は入力できません。整数を入力してください。");
+        case Check::NotNumber:
+            return QStringLiteral("数を入力してください。");
     }
     return {};
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <cstdint>
 #include <optional>
 
@@ -53,6 +52,8 @@ enum class Check { Ok, Decimal, NotNumber };
 [[nodiscard]] Check checkNumber(const QString& text);
 [[nodiscard]] QString checkMessage(Check check);
 // The title of the check's message box.
-[[nodiscard]] inline QString checkTitle() { return QStringLiteral("Ostrelle"); }
+[[nodiscard]] inline QString checkTitle() {
+    return QStringLiteral("Ostrelle");
+}
 
 }  // namespace number_input

@@ -3,11 +3,17 @@
 #include "core/regions/region_drawing.h"
 #include "ui/canvas/work_canvas.h"
 
-QSize CanvasDirectionHost::pageImageSize() const { return canvas_.surface().pagePicture().size(); }
+QSize CanvasDirectionHost::pageImageSize() const {
+    return canvas_.surface().pagePicture().size();
+}
 
-void CanvasDirectionHost::redrawWorkCanvas() { canvas_.RedrawWorkCanvas(); }
+void CanvasDirectionHost::redrawWorkCanvas() {
+    canvas_.RedrawWorkCanvas();
+}
 
-void CanvasDirectionHost::resetEditRegion() { canvas_.regionInput().editRegion().currentCopy().pointCount = 0; }
+void CanvasDirectionHost::resetEditRegion() {
+    canvas_.regionInput().editRegion().currentCopy().pointCount = 0;
+}
 
 void CanvasDirectionHost::showHoverOverlay(int index) {
     CanvasSurface& surface = canvas_.surface();

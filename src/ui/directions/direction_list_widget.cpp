@@ -1,19 +1,18 @@
 #include "ui/directions/direction_list_widget.h"
 
-#include "core/directions/direction_item_geometry.h"
-#include "core/directions/direction_list_host.h"
-#include "core/directions/direction_list_ops.h"
-#include "core/directions/effect_catalog.h"
-#include "ui/directions/draggable_list.h"
-#include "ui/directions/draggable_list_item.h"
-#include "ui/directions/list_font.h"
-#include "ui/directions/tool_strip_icons.h"
-
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPainter>
 #include <QPolygon>
+
+#include "core/directions/direction_item_geometry.h"
+#include "core/directions/direction_list_host.h"
+#include "core/directions/direction_list_ops.h"
+#include "ui/directions/draggable_list.h"
+#include "ui/directions/draggable_list_item.h"
+#include "ui/directions/list_font.h"
+#include "ui/directions/tool_strip_icons.h"
 
 namespace {
 
@@ -39,7 +38,7 @@ QImage missingEffectPicture() {
 
 }  // namespace
 
-DirectionListWidget::DirectionListWidget(WorkingPage& page, const EffectCatalog& effects,
+DirectionListWidget::DirectionListWidget(WorkingPage& page, const EffectList& effects,
                                          const DirectionListIcons& icons, NumberAsker& asker,
                                          DirectionListHost& host, QWidget* parent)
     : QWidget(parent),
@@ -95,7 +94,8 @@ void DirectionListWidget::rebuildDirectionList() {
     for (int position = 0; position < count; ++position) {
         DraggableListItem& item = *list_->getDraggableListItem(position);
         const auto element = static_cast<std::size_t>(item.element());
-        if (element < painted_.size() && painted_[element] && painted_[element] == paintSource(position)) continue;
+        if (element < painted_.size() && painted_[element] && painted_[element] == paintSource(position))
+            continue;
         drawDirectionItem(position, item);
     }
     // Painting gives every item its final size; place them for it.
@@ -137,9 +137,9 @@ void DirectionListWidget::drawDirectionItem(int position, DraggableListItem& ite
             p.drawPolygon(polygon);
         }
     } else if (d.kind == KindEffect) {
-        if (d.value >= 0 && d.value < effects_.effectCount()) {
-            item.setPicture(effectIcon(d.value));
-            item.printBesideIcon(effects_.effectName(d.value));
+        if (const Effect* effect = effects_.find(d.value)) {
+            item.setPicture(effectIcon(*effect, d.value));
+            item.printBesideIcon(effect->name);
         } else {
             item.setPicture(missingEffectPicture());
             item.printBesideIcon(QStringLiteral("効果 %1 なし").arg(d.value));
@@ -152,9 +152,9 @@ void DirectionListWidget::drawDirectionItem(int position, DraggableListItem& ite
     item.update();
 }
 
-QImage DirectionListWidget::effectIcon(int index) {
+QImage DirectionListWidget::effectIcon(const Effect& effect, int index) {
     auto found = effectIcons_.find(index);
-    if (found == effectIcons_.end()) found = effectIcons_.emplace(index, QImage(effects_.effectIconPath(index))).first;
+    if (found == effectIcons_.end()) found = effectIcons_.emplace(index, QImage(effect.iconPath)).first;
     return found->second;
 }
 

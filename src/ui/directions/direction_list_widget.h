@@ -1,19 +1,19 @@
 #pragma once
 
-#include "core/directions/direction_list_editor.h"
-
 #include <QImage>
 #include <QWidget>
-
 #include <map>
 #include <optional>
 #include <vector>
+
+#include "core/directions/direction_list_editor.h"
+#include "core/directions/effect.h"
 
 class DirectionListHost;
 class DraggableList;
 class DraggableListItem;
 class DragSourceIcon;
-class EffectCatalog;
+struct EffectList;
 class NumberAsker;
 class TrashIcon;
 
@@ -36,7 +36,7 @@ public:
     // The grey of a highlighted region item.
     static constexpr QRgb kHighlight = 0x888888;
 
-    DirectionListWidget(WorkingPage& page, const EffectCatalog& effects, const DirectionListIcons& icons,
+    DirectionListWidget(WorkingPage& page, const EffectList& effects, const DirectionListIcons& icons,
                         NumberAsker& asker, DirectionListHost& host, QWidget* parent = nullptr);
 
     // Makes the list match the working page and repaints every item. Every
@@ -63,7 +63,7 @@ private:
     void onHovered(int element);
     void onBodyClicked();
     void setAllBackgrounds(const QColor& colour);
-    [[nodiscard]] QImage effectIcon(int index);
+    [[nodiscard]] QImage effectIcon(const Effect& effect, int index);
 
     // What an item was last painted from. Pictures and effects never change
     // while the program runs, so an item whose entry and page size are the
@@ -78,7 +78,7 @@ private:
     std::vector<std::optional<PaintedFrom>> painted_;  // by element number
 
     WorkingPage& page_;
-    const EffectCatalog& effects_;
+    const EffectList& effects_;
     DirectionListHost& host_;
     DraggableList* list_;
     DirectionListEditor editor_;

@@ -1,7 +1,5 @@
 #include "ui/directions/draggable_list.h"
 
-#include "ui/directions/draggable_list_item.h"
-
 #include <QApplication>
 #include <QDrag>
 #include <QDragMoveEvent>
@@ -10,6 +8,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+
+#include "ui/directions/draggable_list_item.h"
 
 // The content surface inside the view: items lie on it, scrolling moves it,
 // and in the direction list it places the separator while something is
@@ -46,7 +46,8 @@ QPixmap outlinePixmap(QSize size) {
 
 }  // namespace
 
-DraggableList::DraggableList(DraggableListKind kind, QSize elementZeroSize, int elementZeroLeft, QWidget* parent)
+DraggableList::DraggableList(DraggableListKind kind, QSize elementZeroSize, int elementZeroLeft,
+                             QWidget* parent)
     : QFrame(parent),
       model_(kind, elementZeroSize, elementZeroLeft),
       view_(new QWidget(this)),
@@ -164,7 +165,9 @@ void DraggableList::layoutDraggableList() {
     applyModel();
 }
 
-void DraggableList::resizeEvent(QResizeEvent*) { layoutDraggableList(); }
+void DraggableList::resizeEvent(QResizeEvent*) {
+    layoutDraggableList();
+}
 
 void DraggableList::applyModel() {
     while (static_cast<int>(items_.size()) < model_.elementCount())

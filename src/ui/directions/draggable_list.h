@@ -1,12 +1,11 @@
 #pragma once
 
-#include "core/directions/drag_source.h"
-#include "core/directions/draggable_list_model.h"
-
 #include <QFrame>
 #include <QTimer>
-
 #include <vector>
+
+#include "core/directions/drag_source.h"
+#include "core/directions/draggable_list_model.h"
 
 class DraggableListBody;
 class DraggableListItem;
@@ -23,7 +22,8 @@ class QScrollBar;
 class DraggableList : public QFrame {
     Q_OBJECT
 public:
-    DraggableList(DraggableListKind kind, QSize elementZeroSize, int elementZeroLeft, QWidget* parent = nullptr);
+    DraggableList(DraggableListKind kind, QSize elementZeroSize, int elementZeroLeft,
+                  QWidget* parent = nullptr);
 
     [[nodiscard]] DraggableListModel& model() { return model_; }
     [[nodiscard]] const DraggableListModel& model() const { return model_; }

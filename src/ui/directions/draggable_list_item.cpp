@@ -1,12 +1,12 @@
 #include "ui/directions/draggable_list_item.h"
 
-#include "core/directions/direction_item_geometry.h"
-#include "ui/directions/draggable_list.h"
-
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include "core/directions/direction_item_geometry.h"
+#include "ui/directions/draggable_list.h"
 
 DraggableListItem::DraggableListItem(DraggableList& list, int element, QWidget* body)
     : QWidget(body), list_(list), element_(element), background_(palette().color(QPalette::Button)) {
@@ -82,9 +82,21 @@ void DraggableListItem::paintEvent(QPaintEvent*) {
     p.drawImage(0, 0, drawing_);
 }
 
-void DraggableListItem::mousePressEvent(QMouseEvent* event) { list_.itemPressed(*this, *event); }
-void DraggableListItem::mouseMoveEvent(QMouseEvent* event) { list_.itemMoved(*this, *event); }
-void DraggableListItem::mouseReleaseEvent(QMouseEvent* event) { list_.itemReleased(*this, *event); }
-void DraggableListItem::dragEnterEvent(QDragEnterEvent* event) { list_.itemDragMove(*this, *event); }
-void DraggableListItem::dragMoveEvent(QDragMoveEvent* event) { list_.itemDragMove(*this, *event); }
-void DraggableListItem::dropEvent(QDropEvent* event) { list_.acceptDrop(*event); }
+void DraggableListItem::mousePressEvent(QMouseEvent* event) {
+    list_.itemPressed(*this, *event);
+}
+void DraggableListItem::mouseMoveEvent(QMouseEvent* event) {
+    list_.itemMoved(*this, *event);
+}
+void DraggableListItem::mouseReleaseEvent(QMouseEvent* event) {
+    list_.itemReleased(*this, *event);
+}
+void DraggableListItem::dragEnterEvent(QDragEnterEvent* event) {
+    list_.itemDragMove(*this, *event);
+}
+void DraggableListItem::dragMoveEvent(QDragMoveEvent* event) {
+    list_.itemDragMove(*this, *event);
+}
+void DraggableListItem::dropEvent(QDropEvent* event) {
+    list_.acceptDrop(*event);
+}

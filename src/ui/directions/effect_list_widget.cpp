@@ -1,7 +1,7 @@
 #include "ui/directions/effect_list_widget.h"
 
 #include "core/directions/drag_source.h"
-#include "core/directions/effect_catalog.h"
+#include "core/directions/effect.h"
 #include "ui/directions/draggable_list.h"
 #include "ui/directions/draggable_list_item.h"
 #include "ui/directions/list_font.h"
@@ -12,7 +12,7 @@ constexpr QSize kItemSize{147, 36};
 constexpr int kItemLeft = 8;
 
 }  // namespace
-EffectListWidget::EffectListWidget(const EffectCatalog& effects, QWidget* parent)
+EffectListWidget::EffectListWidget(const EffectList& effects, QWidget* parent)
     : QWidget(parent), list_(new DraggableList(DraggableListKind::Reduced, kItemSize, kItemLeft, this)) {
     setObjectName(QStringLiteral("EffectList"));
     setFont(listFont(8.25));
@@ -24,13 +24,14 @@ EffectListWidget::EffectListWidget(const EffectCatalog& effects, QWidget* parent
     list_->item(0)->setFont(listFont(14.25));
 
     QStringList tags;
-    for (int i = 0; i < effects.effectCount(); ++i) tags << effectTag(i);
+    for (int i = 0; i < effects.count(); ++i) tags << effectTag(i);
     list_->fillItems(tags);
-    for (int i = 0; i < effects.effectCount(); ++i) {
+    for (int i = 0; i < effects.count(); ++i) {
+        const Effect& effect = effects.effects[static_cast<std::size_t>(i)];
         DraggableListItem& item = *list_->item(i);
         item.clear();
-        item.setPicture(QImage(effects.effectIconPath(i)));
-        item.printBesideIcon(effects.effectName(i));
+        item.setPicture(QImage(effect.iconPath));
+        item.printBesideIcon(effect.name);
     }
 }
 

@@ -3,7 +3,7 @@
 #include <QWidget>
 
 class DraggableList;
-class EffectCatalog;
+struct EffectList;
 
 // The content of the effect list window: one item per loaded effect, with
 // its icon and name, painted once. Items are drag sources only: dropped on
@@ -14,7 +14,7 @@ public:
     // The smallest window is 133 x 107 with its tool-window frame.
     static constexpr QSize kMinimumSize{133 - 6, 107 - 25};
 
-    explicit EffectListWidget(const EffectCatalog& effects, QWidget* parent = nullptr);
+    explicit EffectListWidget(const EffectList& effects, QWidget* parent = nullptr);
 
     [[nodiscard]] DraggableList& list() { return *list_; }
 

@@ -1,9 +1,5 @@
 #include "ui/directions/form_number_input.h"
 
-#include "core/directions/number_input.h"
-#include "core/prompter.h"
-#include "ui/directions/list_font.h"
-
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +7,10 @@
 #include <QSlider>
 #include <QToolButton>
 #include <QValidator>
+
+#include "core/directions/number_input.h"
+#include "core/prompter.h"
+#include "ui/directions/list_font.h"
 
 namespace {
 
@@ -82,7 +82,9 @@ void FormNumberInput::setQuestion(const QString& caption, const QString& prompt,
     text1_->setFocus();
 }
 
-std::optional<std::int32_t> FormNumberInput::number() const { return number_input::wholeValue(text1_->text()); }
+std::optional<std::int32_t> FormNumberInput::number() const {
+    return number_input::wholeValue(text1_->text());
+}
 
 void FormNumberInput::setSlider(int value) {
     settingSlider_ = true;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/directions/number_asker.h"
-
 #include <QDialog>
+
+#include "core/directions/number_asker.h"
 
 class Prompter;
 class QLabel;
@@ -20,7 +20,8 @@ public:
     explicit FormNumberInput(Prompter& prompter, QWidget* parent = nullptr);
 
     // Fills the dialog for one question.
-    void setQuestion(const QString& caption, const QString& prompt, std::int32_t initial, const QString& unit);
+    void setQuestion(const QString& caption, const QString& prompt, std::int32_t initial,
+                     const QString& unit);
     // True once OK closed the dialog with a whole number.
     [[nodiscard]] bool isOK() const { return isOK_; }
     // The box's text as a whole number.

@@ -2,6 +2,7 @@
 list(APPEND TAVREL_UI_SOURCES
   directions/canvas_direction_host.cpp
   directions/direction_list_widget.cpp
+  directions/direction_wiring.cpp
   directions/draggable_list.cpp
   directions/draggable_list_item.cpp
   directions/effect_list_widget.cpp

@@ -7,7 +7,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-QSize iconPlaceSize(const QImage& picture) { return picture.isNull() ? QSize(32, 32) : picture.size(); }
+QSize iconPlaceSize(const QImage& picture) {
+    return picture.isNull() ? QSize(32, 32) : picture.size();
+}
 
 DragSourceIcon::DragSourceIcon(const QImage& picture, const QString& tag, const QString& toolTip,
                                QWidget* parent)

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/directions/drag_source.h"
-
 #include <QImage>
 #include <QWidget>
+
+#include "core/directions/drag_source.h"
 
 // A picture in the direction list's tool strip that starts a drag as soon as
 // the mouse button goes down on it, carrying its tag ("stop" or "move").

@@ -1,10 +1,10 @@
 #include "core/directions/direction_list_editor.h"
 
+#include <gtest/gtest.h>
+
 #include "core/directions/draggable_list_model.h"
 #include "support/recording_direction_host.h"
 #include "support/scripted_number_asker.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -41,7 +41,9 @@ struct Fixture {
 const DragSource kStop{"stop", -1};
 const DragSource kMove{"move", -1};
 
-DragSource item(int element) { return {QString::number(element), element}; }
+DragSource item(int element) {
+    return {QString::number(element), element};
+}
 
 TEST(DirectionListEditor, SyncKeepsOneItemPerEntry) {
     Fixture f({rect(0, 0, 10, 10)});

@@ -29,14 +29,12 @@ TEST(MoveDirection, ReorderTable) {
         const char* after;
     };
     const Case cases[] = {
-        {0, 0, "ABCD"}, {0, 1, "ABCD"},  // onto the gaps around itself
-        {2, 2, "ABCD"}, {2, 3, "ABCD"}, {3, 4, "ABCD"},
-        {0, 4, "BCDA"},                  // first to the end
-        {3, 0, "DABC"},                  // last to the front
-        {1, 3, "ACBD"},                  // forward into the middle: lands before C's successor
-        {3, 1, "ADBC"},                  // backward into the middle
-        {0, 2, "BACD"},
-        {2, 0, "CABD"},
+        {0, 0, "ABCD"}, {0, 1, "ABCD"},                                  // onto the gaps around itself
+        {2, 2, "ABCD"}, {2, 3, "ABCD"}, {3, 4, "ABCD"}, {0, 4, "BCDA"},  // first to the end
+        {3, 0, "DABC"},                                                  // last to the front
+        {1, 3, "ACBD"},  // forward into the middle: lands before C's successor
+        {3, 1, "ADBC"},  // backward into the middle
+        {0, 2, "BACD"}, {2, 0, "CABD"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.from) + " -> gap " + std::to_string(c.to));

@@ -1,9 +1,9 @@
 #include "core/directions/drag_source.h"
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QMimeData>
-
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -12,13 +12,13 @@ TEST(NumberInput, TypingFilter) {
         bool accepted;
     };
     const Case cases[] = {
-        {"", true},        {"7", true},      {"75", true},      {"0", true},      {"20000", true},
-        {"200000", false},  // a sixth digit
-        {"07", false},      // a leading zero before another digit
-        {"00", false},     {"0.5", false},   {"1.5", true},     {".", true},      {"1.", true},
-        {"12.", true},     {"1.2.3", true},  // holds a "." (OK then refuses it)
-        {"a", false},      {"7a", false},    {"-", false},      {"-5", true},     {"1e3", false},
-        {" 5", true},
+        {"", true},      {"7", true},       {"75", true},    {"0", true},
+        {"20000", true}, {"200000", false},  // a sixth digit
+        {"07", false},                       // a leading zero before another digit
+        {"00", false},   {"0.5", false},    {"1.5", true},   {".", true},
+        {"1.", true},    {"12.", true},     {"1.2.3", true},  // holds a "." (OK then refuses it)
+        {"a", false},    {"7a", false},     {"-", false},    {"-5", true},
+        {"1e3", false},  {" 5", true},
     };
     for (const Case& c : cases) EXPECT_EQ(acceptsTypedText(c.text), c.accepted) << c.text;
 }
@@ -53,10 +53,10 @@ TEST(NumberInput, LeavingTheBox) {
         const char* shown;
     };
     const Case cases[] = {
-        {"75", 100, "100"},         {"1234", 1250, "1250"}, {"0", 0, "0"},
-        {"20000", 10000, "20000"},  // above the slider: the typed value stays
-        {"1.5", std::nullopt, "1.5"},                       // a decimal stays for OK to refuse
-        {"", std::nullopt, ""},     {"-20", 0, "0"},
+        {"75", 100, "100"},           {"1234", 1250, "1250"}, {"0", 0, "0"},
+        {"20000", 10000, "20000"},     // above the slider: the typed value stays
+        {"1.5", std::nullopt, "1.5"},  // a decimal stays for OK to refuse
+        {"", std::nullopt, ""},       {"-20", 0, "0"},
     };
     for (const Case& c : cases) {
         const FocusOut out = leaveBox(c.text);

@@ -1,6 +1,12 @@
 #include "ui/directions/canvas_direction_host.h"
 
-#include "core/directions/effect_catalog.h"
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMimeData>
+#include <QMouseEvent>
+
+#include "core/directions/effect.h"
 #include "core/geometry/outline.h"
 #include "core/regions/tool_state.h"
 #include "support/jpeg_files.h"
@@ -13,19 +19,7 @@
 #include "ui/directions/draggable_list_item.h"
 #include "ui/directions/tool_strip_icons.h"
 
-#include <QApplication>
-#include <QMimeData>
-#include <QMouseEvent>
-
-#include <gtest/gtest.h>
-
 namespace {
-
-class NoEffects : public EffectCatalog {
-    int effectCount() const override { return 0; }
-    QString effectName(int) const override { return {}; }
-    QString effectIconPath(int) const override { return {}; }
-};
 
 // The work canvas with a 200 x 100 page holding one region after its two
 // timing entries, and the direction list beside it.
@@ -36,7 +30,7 @@ struct CanvasAndList {
     ScriptedPrompter prompter;
     WorkCanvas canvas{work, tools, prompter};
     CanvasDirectionHost host{canvas, work.workingPage};
-    NoEffects effects;
+    EffectList effects;
     ScriptedNumberAsker asker;
     DirectionListWidget list{work.workingPage, effects, {}, asker, host};
 
@@ -58,8 +52,12 @@ struct CanvasAndList {
                          Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(item, &move);
     }
-    QColor shown(QPoint at) { return canvas.surface().grab(QRect(at, QSize(1, 1))).toImage().pixelColor(0, 0); }
-    QColor stored(QPoint at) { return canvas.surface().persistentArea(QRect(at, QSize(1, 1))).pixelColor(0, 0); }
+    QColor shown(QPoint at) {
+        return canvas.surface().grab(QRect(at, QSize(1, 1))).toImage().pixelColor(0, 0);
+    }
+    QColor stored(QPoint at) {
+        return canvas.surface().persistentArea(QRect(at, QSize(1, 1))).pixelColor(0, 0);
+    }
 };
 
 TEST(CanvasDirectionHost, ThePagePictureSizesTheThumbnails) {

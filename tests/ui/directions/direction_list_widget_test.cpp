@@ -1,12 +1,6 @@
 #include "ui/directions/direction_list_widget.h"
 
-#include "core/directions/effect_catalog.h"
-#include "support/recording_direction_host.h"
-#include "support/scripted_number_asker.h"
-#include "support/temp_dir.h"
-#include "ui/directions/draggable_list.h"
-#include "ui/directions/draggable_list_item.h"
-#include "ui/directions/tool_strip_icons.h"
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDrag>
@@ -14,7 +8,13 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include <gtest/gtest.h>
+#include "core/directions/effect.h"
+#include "support/recording_direction_host.h"
+#include "support/scripted_number_asker.h"
+#include "support/temp_dir.h"
+#include "ui/directions/draggable_list.h"
+#include "ui/directions/draggable_list_item.h"
+#include "ui/directions/tool_strip_icons.h"
 
 namespace {
 
@@ -28,24 +28,18 @@ QImage iconOf(QColor colour) {
     return image;
 }
 
-// Effects as the effect list hands them over: names and icon files.
-class EffectsInFolder : public EffectCatalog {
-public:
-    struct Entry {
-        QString name;
-        QString icon;
-    };
-    std::vector<Entry> entries;
-    int effectCount() const override { return static_cast<int>(entries.size()); }
-    QString effectName(int index) const override { return entries.at(static_cast<std::size_t>(index)).name; }
-    QString effectIconPath(int index) const override { return entries.at(static_cast<std::size_t>(index)).icon; }
-};
+Effect effectNamed(const QString& name, const QString& iconPath) {
+    Effect effect;
+    effect.name = name;
+    effect.iconPath = iconPath;
+    return effect;
+}
 
 // The direction list over a working page, with real icon files.
 struct ListWindow {
     TempDir dir;
     WorkingPage page;
-    EffectsInFolder effects;
+    EffectList effects;
     ScriptedNumberAsker asker;
     RecordingDirectionHost host;
     std::unique_ptr<DirectionListWidget> widget;
@@ -55,12 +49,14 @@ struct ListWindow {
                                            std::pair{"trash.bmp", Qt::gray}, std::pair{"fx0.bmp", Qt::blue},
                                            std::pair{"fx1.bmp", Qt::yellow}})
             iconOf(colour).save(dir.file(name), "BMP");
-        effects.entries = {{"揺れ", dir.file("fx0.bmp")}, {"反動", dir.file("fx1.bmp")}};
+        effects.effects = {effectNamed("揺れ", dir.file("fx0.bmp")),
+                           effectNamed("反動", dir.file("fx1.bmp"))};
         page.directionCount = static_cast<std::int32_t>(directions.size());
         page.directions = std::move(directions);
         widget = std::make_unique<DirectionListWidget>(
-            page, effects, DirectionListIcons{dir.file("stop.bmp"), dir.file("move.bmp"), dir.file("trash.bmp")},
-            asker, host);
+            page, effects,
+            DirectionListIcons{dir.file("stop.bmp"), dir.file("move.bmp"), dir.file("trash.bmp")}, asker,
+            host);
         widget->resize(size);
         widget->show();
         widget->rebuildDirectionList();

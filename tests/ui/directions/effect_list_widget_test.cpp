@@ -1,30 +1,31 @@
 #include "ui/directions/effect_list_widget.h"
 
-#include "core/directions/effect_catalog.h"
-#include "support/temp_dir.h"
-#include "ui/directions/draggable_list.h"
-#include "ui/directions/draggable_list_item.h"
+#include <gtest/gtest.h>
 
 #include <QDrag>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
 
-#include <gtest/gtest.h>
+#include "core/directions/effect.h"
+#include "support/temp_dir.h"
+#include "ui/directions/draggable_list.h"
+#include "ui/directions/draggable_list_item.h"
 
 namespace {
 
-class ThreeEffects : public EffectCatalog {
-public:
-    explicit ThreeEffects(const TempDir& dir) : dir_(dir) {}
-    int effectCount() const override { return 3; }
-    QString effectName(int index) const override { return QStringList{"揺れ", "強い揺れ", "うなずき"}.at(index); }
-    // The last icon file is missing: its item shows no picture.
-    QString effectIconPath(int index) const override { return dir_.file(QStringLiteral("fx%1.bmp").arg(index)); }
-
-private:
-    const TempDir& dir_;
-};
+// Three effects whose icons are fx0.bmp .. fx2.bmp in `dir`.
+EffectList threeEffects(const TempDir& dir) {
+    EffectList list;
+    const QStringList names{"揺れ", "強い揺れ", "うなずき"};
+    for (int i = 0; i < 3; ++i) {
+        Effect effect;
+        effect.name = names[i];
+        effect.iconPath = dir.file(QStringLiteral("fx%1.bmp").arg(i));
+        list.effects.push_back(effect);
+    }
+    return list;
+}
 
 TEST(EffectListWidget, OneItemPerEffectWithItsTag) {
     TempDir dir;
@@ -33,7 +34,8 @@ TEST(EffectListWidget, OneItemPerEffectWithItsTag) {
         icon.fill(i == 0 ? Qt::blue : Qt::red);
         icon.save(dir.file(QStringLiteral("fx%1.bmp").arg(i)), "BMP");
     }
-    ThreeEffects effects(dir);
+    // The last icon file is missing: its item shows no picture.
+    const EffectList effects = threeEffects(dir);
     EffectListWidget widget(effects);
     widget.resize(167, 228);
     widget.show();
@@ -73,11 +75,7 @@ TEST(EffectListWidget, OneItemPerEffectWithItsTag) {
 }
 
 TEST(EffectListWidget, NoEffectsGiveAnEmptyList) {
-    class None : public EffectCatalog {
-        int effectCount() const override { return 0; }
-        QString effectName(int) const override { return {}; }
-        QString effectIconPath(int) const override { return {}; }
-    } none;
+    const EffectList none;
     EffectListWidget widget(none);
     widget.resize(167, 228);
     EXPECT_EQ(widget.list().getDraggableListItemCount(), 0);

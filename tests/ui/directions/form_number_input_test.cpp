@@ -1,6 +1,6 @@
 #include "ui/directions/form_number_input.h"
 
-#include "support/scripted_prompter.h"
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <gtest/gtest.h>
+#include "support/scripted_prompter.h"
 
 namespace {
 
@@ -36,7 +36,9 @@ struct Dialog {
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(text, &out);
     }
-    void click(const char* name) { QTest::mouseClick(form.findChild<QAbstractButton*>(name), Qt::LeftButton); }
+    void click(const char* name) {
+        QTest::mouseClick(form.findChild<QAbstractButton*>(name), Qt::LeftButton);
+    }
 };
 
 TEST(FormNumberInput, ShowsTheQuestion) {
@@ -177,7 +179,8 @@ TEST(QtNumberAsker, ReturnsTheNumberOnOkAndNothingOnCancel) {
     answerDialog([](FormNumberInput& dialog) {
         QTest::mouseClick(dialog.findChild<QPushButton*>("Command2"), Qt::LeftButton);
     });
-    EXPECT_EQ(asker.askNumber("移動にかける時間", "移動にかける時間を入力してください。", 0, " ms"), std::nullopt);
+    EXPECT_EQ(asker.askNumber("移動にかける時間", "移動にかける時間を入力してください。", 0, " ms"),
+              std::nullopt);
 }
 
 }  // namespace
