@@ -21,3 +21,19 @@ private:
 
 // Path of a fixture in tests/data.
 [[nodiscard]] QString fixture(const QString& name);
+
+// Points the process's temporary folder (TMPDIR) at a fresh folder of its own
+// while it lives, so files a test leaves in "the system's temporary folder"
+// never meet those of a test running beside it.
+class ScopedTempRoot {
+public:
+    ScopedTempRoot();
+    ~ScopedTempRoot();
+    ScopedTempRoot(const ScopedTempRoot&) = delete;
+    ScopedTempRoot& operator=(const ScopedTempRoot&) = delete;
+
+private:
+    TempDir root_;
+    QByteArray previous_;
+    bool hadPrevious_;
+};

@@ -15,12 +15,7 @@ namespace {
 class FormFtpTest : public FtpServerFixture {
 protected:
     FormFtpTest() { settings.server = server.address(); }
-    void TearDown() override {
-        // The working copies of the runs live in the temporary folder.
-        for (const QString& dir : QDir(QDir::tempPath()).entryList({"tavrel-upload-*"}, QDir::Dirs))
-            if (QDir(QDir::tempPath() + "/" + dir).exists(folderName))
-                QDir(QDir::tempPath() + "/" + dir).removeRecursively();
-    }
+    ScopedTempRoot tempRoot;  // the runs' working copies stay this test's own
     QString log() const { return form.findChild<QPlainTextEdit*>("Text1")->toPlainText(); }
     QProgressBar* bar() const { return form.findChild<QProgressBar*>("progressB"); }
     QPushButton* button() const { return form.findChild<QPushButton*>("Command1"); }

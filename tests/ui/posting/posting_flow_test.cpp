@@ -49,12 +49,6 @@ protected:
         work.postingInfo.genreCode = 5;
     }
     void SetUp() override { ASSERT_TRUE(server.running()) << server.failure().toStdString(); }
-    void TearDown() override {
-        // The transfer's working copies live in the system's temporary folder.
-        for (const QString& entry : QDir(QDir::tempPath()).entryList({"tavrel-upload-*"}, QDir::Dirs))
-            if (QDir(QDir::tempPath() + "/" + entry).exists(kStamp))
-                QDir(QDir::tempPath() + "/" + entry).removeRecursively();
-    }
     // Answers the login dialog once it is shown: the passive box, then the
     // user ID and password, then "OK".
     void answerLogin() {
@@ -73,6 +67,7 @@ protected:
         return !window->isRunning() || finished.wait(30000);
     }
 
+    ScopedTempRoot tempRoot;  // the transfer's working copies stay this test's own
     TempDir home;
     TempDir notifyHome;
     FtpTestServer server;
