@@ -2,7 +2,9 @@
 
 #include "core/directions/effect_folder.h"
 #include "core/export/export_command.h"
+#include "core/ftp/ftp_settings.h"
 #include "core/project/program_folder.h"
+#include "ui/posting/posting_wiring.h"
 #include "ui/prompts/qt_prompter.h"
 #include "ui/shell/app_state.h"
 #include "ui/shell/canvas_wiring.h"
@@ -23,10 +25,11 @@ int main(int argc, char* argv[]) {
     // The effects are read once and kept for the whole run.
     const EffectList effects =
         loadEffects(state.folders.effectFolder, {state.folders.iconFolder, state.folders.iconSpecialMovePath}).effects;
+    FtpSettings ftpSettings = readFtpSettings(state.settings);
     hooks.runExport = [&](QWidget*) { exportWork(state.work, effects, prompter, state.program); };
     Shell shell(state, prompter, hooks);
     shell.start();
-    attachWorkCanvas(shell);
+    attachPosting(shell, ftpSettings, effects, attachWorkCanvas(shell));
     prompter.setParent(shell.frame());
     return app.exec();
 }

@@ -1,7 +1,10 @@
 #include "cli/cli_output.h"
 #include "cli/commands.h"
+#include "core/formats/ini_file.h"
 #include "core/ftp/ftp_settings.h"
 #include "core/ftp/transfer_run.h"
+#include "core/project/folder_settings.h"
+#include "core/project/program_folder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,6 +19,7 @@ namespace {
 
 const char* const kUploadUsage =
     "usage: tavrel-cli upload FOLDER [--server HOST[:PORT]] --user NAME [--passive|--active]\n"
+    "Without --server, the server named in Tavrel.ini ([FTP] server) is used.\n"
     "The password comes from TAVREL_FTP_PASSWORD or, when that is not set, from standard input.";
 
 struct UploadOptions {
@@ -85,9 +89,12 @@ int runUpload(const QStringList& args) {
     if (!options) return 2;
     if (!QFileInfo(options->folder).isDir())
         return cliFail(QStringLiteral("no such folder: %1").arg(options->folder));
-    FtpSettings settings;
+    CINIFile settingsFile;
+    settingsFile.iniFileName = fileInFolder(ProgramFolder::current().path, QStringLiteral("Tavrel.ini"));
+    FtpSettings settings = readFtpSettings(settingsFile);
     if (!options->server.isEmpty()) settings.server = options->server;
-    if (settings.server.isEmpty()) return cliFail(QStringLiteral("no server: give --server HOST[:PORT]"));
+    if (settings.server.isEmpty())
+        return cliFail(QStringLiteral("no server: give --server HOST[:PORT] or name one in Tavrel.ini"));
     if (options->passive) settings.passive = *options->passive;
 
     TransferJob job{settings.server, QDir::cleanPath(QFileInfo(options->folder).absoluteFilePath()),

@@ -1,5 +1,7 @@
 #include "core/ftp/ftp_settings.h"
 
+#include "core/formats/ini_file.h"
+
 namespace {
 
 int positiveSeconds(const QString& text, int fallback) {
@@ -27,4 +29,10 @@ FtpSettings readFtpSettings(const std::function<QString(const QString&, const QS
     s.notifyUser = value(QStringLiteral("NOTIFY_USER"), s.notifyUser);
     s.notifyPassword = value(QStringLiteral("NOTIFY_PASSWORD"), s.notifyPassword);
     return s;
+}
+
+FtpSettings readFtpSettings(const CINIFile& settingsFile) {
+    return readFtpSettings([&settingsFile](const QString& key, const QString& fallback) {
+        return settingsFile.getStringValue(QStringLiteral("FTP"), key, fallback);
+    });
 }

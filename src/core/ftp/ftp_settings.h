@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QString>
-
 #include <functional>
+
+class CINIFile;
 
 // How remote file and folder names travel to the server.
 enum class FtpNameEncoding { Utf8, Cp932 };
@@ -31,3 +32,6 @@ struct FtpSettings {
 // not a file setting and stays false.
 [[nodiscard]] FtpSettings readFtpSettings(
     const std::function<QString(const QString& key, const QString& fallback)>& value);
+
+// The same, from the settings file's section "FTP".
+[[nodiscard]] FtpSettings readFtpSettings(const CINIFile& settingsFile);

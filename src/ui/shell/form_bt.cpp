@@ -84,6 +84,7 @@ void FormBt::buildMenus(QMenuBar* bar) {
             &QAction::triggered, this, &FormBt::exitProgram);
 
     QMenu* data = bar->addMenu(QStringLiteral("データ"));
+    dataMenu_ = data;
     data->setObjectName(QStringLiteral("mnuData"));
     QMenu* load = data->addMenu(QStringLiteral("画像の読み込み"));
     load->setObjectName(QStringLiteral("mnuData_load"));
@@ -96,7 +97,9 @@ void FormBt::buildMenus(QMenuBar* bar) {
     data->addSeparator();
     connect(menuEntry(data, QStringLiteral("mnuData_convert"), QStringLiteral("変換")), &QAction::triggered, this,
             [this] { callHook(shell_.hooks().runExport, this); });
-    menuEntry(data, QStringLiteral("mnuData_upload"), QStringLiteral("アップロード"))->setEnabled(false);
+    uploadAction_ = menuEntry(data, QStringLiteral("mnuData_upload"), QStringLiteral("アップロード"));
+    uploadAction_->setEnabled(false);
+    connect(uploadAction_, &QAction::triggered, this, [this] { callHook(shell_.hooks().runUpload); });
 
     QMenu* view = bar->addMenu(QStringLiteral("表示"));
     view->setObjectName(QStringLiteral("mnuView"));
@@ -166,10 +169,13 @@ QWidget* FormBt::buildPostingGroup() {
     QPushButton* banner = button(QStringLiteral("ComBnSet"), QStringLiteral("バナー"), group);
     banner->setEnabled(false);
     connect(banner, &QPushButton::clicked, this, &FormBt::startBannerCapture);
+    ComBnSet_ = banner;
     QPushButton* exportAll = button(QStringLiteral("ComAllChg"), QStringLiteral("全変換"), group);
     connect(exportAll, &QPushButton::clicked, this, [this] { callHook(shell_.hooks().runExport, this); });
     QPushButton* send = button(QStringLiteral("cmdSend"), QStringLiteral("アップロード"), group);
     send->setEnabled(false);
+    connect(send, &QPushButton::clicked, this, [this] { callHook(shell_.hooks().runUpload); });
+    cmdSend_ = send;
     grid->addWidget(banner, 0, 0);
     grid->addWidget(exportAll, 0, 1);
     grid->addWidget(send, 1, 0, 1, 2);
@@ -332,6 +338,17 @@ void FormBt::exitProgram() {
 void FormBt::startBannerCapture() {
     shell_.state().tools.toolMode = 8;
     shell_.state().tools.toolSubCode = 55;
+}
+
+void FormBt::enablePosting() {
+    if (cmdSend_->isEnabled()) return;
+    ComBnSet_->setEnabled(true);
+    cmdSend_->setEnabled(true);
+    uploadAction_->setEnabled(true);
+    connect(menuEntry(dataMenu_, QStringLiteral("mnuData_sendExported"), QStringLiteral("送信済みフォルダの転送")),
+            &QAction::triggered, this, [this] { callHook(shell_.hooks().runSendExportedFolder); });
+    connect(menuEntry(dataMenu_, QStringLiteral("mnuData_exportAndUpload"), QStringLiteral("変換して転送")),
+            &QAction::triggered, this, [this] { callHook(shell_.hooks().runExportAndUpload); });
 }
 
 void FormBt::closeEvent(QCloseEvent* event) {

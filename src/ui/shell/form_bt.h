@@ -47,6 +47,9 @@ public:
     void saveProject(bool overwrite);
     void exitProgram();
     void startBannerCapture();
+    // With an FTP server named: "アップロード" (button and menu) and "バナー"
+    // are enabled, and the data menu offers the two transfer commands.
+    void enablePosting();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -65,5 +68,9 @@ private:
     QPushButton* Command1_;
     QMenu* windowMenu_;
     QAction* encloseAction_;
+    QMenu* dataMenu_;
+    QAction* uploadAction_;
+    QPushButton* ComBnSet_;
+    QPushButton* cmdSend_;
     QList<QAction*> windowEntries_;
 };

@@ -20,6 +20,10 @@ struct ShellHooks {
     std::function<void()> clearDirectionList;
     std::function<void()> runPreview;
     std::function<void(QWidget* parent)> runExport;
+    // The posting path, present only when the settings name an FTP server.
+    std::function<void()> runUpload;
+    std::function<void()> runSendExportedFolder;
+    std::function<void()> runExportAndUpload;
 };
 
 template <typename Hook, typename... Args>

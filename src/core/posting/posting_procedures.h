@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDateTime>
+#include <QImage>
+#include <QString>
+#include <functional>
+
+#include "core/directions/effect.h"
+#include "core/model/work.h"
+#include "core/project/program_folder.h"
+#include "core/prompter.h"
+
+// What the upload procedures ask of the windows: the login dialog, the
+// banner picture of the posting settings and the transfer window.
+class PostingWindows {
+public:
+    virtual ~PostingWindows() = default;
+    // Shows the login dialog until the author confirms or cancels; true
+    // when valid input was confirmed (the dialog has set `loginName`).
+    virtual bool showLogin() = 0;
+    // The banner picture's drawing area.
+    [[nodiscard]] virtual QImage bannerPicture() = 0;
+    // Shows the transfer window and starts the upload of `folder` under
+    // the login dialog's user name and password.
+    virtual void startTransfer(const QString& folder) = 0;
+};
+
+// The program's parts the procedures work with.
+struct PostingContext {
+    Work& work;
+    const EffectList& effects;
+    const ProgramFolder& program;
+    Prompter& prompter;
+    QString tempRoot;                // where upload folders go; empty = the system's temporary folder
+    std::function<QDateTime()> now;  // the clock; empty = the current local time
+};
+
+// How a procedure ended.
+enum class PostingEnd { Stopped, Failed, TransferStarted };
+
+// Converts the stored work into an upload folder of its own, named with the
+// time stamp, with the posting information and "Banner.jpg", and uploads it.
+PostingEnd convertAndUpload(PostingContext& context, PostingWindows& windows);
+
+// The export command with "たいとる" as the page's title, then an upload of
+// the export folder (without posting information or banner).
+PostingEnd exportAndUpload(PostingContext& context, PostingWindows& windows);
+
+// Uploads a folder an earlier export made, once it passes the folder check.
+PostingEnd sendExportedFolder(PostingContext& context, PostingWindows& windows);
