@@ -1,7 +1,7 @@
 #include "core/formats/work_json.h"
 #include "core/project/project_files.h"
 #include "support/cli_process.h"
-#include "support/jpeg_file.h"
+#include "support/jpeg_files.h"
 #include "support/package_bytes.h"
 #include "support/temp_dir.h"
 
@@ -30,8 +30,8 @@ const char* const kWork = R"({
 // Writes the work JSON and its two images into `dir`; returns the JSON's path.
 QString writeWork(const TempDir& dir) {
     QDir().mkpath(dir.file("img"));
-    EXPECT_TRUE(writeJpeg(dir.file("img/one.jpg"), 40, 30, 1));
-    EXPECT_TRUE(writeJpeg(dir.file("two.jpeg"), 30, 40, 2));
+    EXPECT_TRUE(QFileInfo::exists(writeJpeg(dir.file("img/one.jpg"), 40, 30, Qt::red)));
+    EXPECT_TRUE(QFileInfo::exists(writeJpeg(dir.file("two.jpeg"), 30, 40, Qt::blue)));
     return dir.write("work.json", kWork);
 }
 

@@ -1,5 +1,8 @@
 #include "ui/directions/form_draggable_list.h"
 
+#include <QVBoxLayout>
+
+#include "ui/directions/direction_list_widget.h"
 #include "ui/shell/form_bt.h"
 #include "ui/shell/shell.h"
 
@@ -7,4 +10,10 @@ FormDraggableList::FormDraggableList(Shell& shell, QWidget* frame)
     : ToolWindow(shell, frame, QStringLiteral("FormDraggableList"), QStringLiteral("Direction List")) {
     resize(200, 420);
     shell.controlPanel()->MenuView_Add(QStringLiteral("演出リスト"), objectName());
+}
+
+void FormDraggableList::setList(DirectionListWidget* list) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(list);
 }

@@ -33,7 +33,10 @@ QString titleOrDefault(const QString& title) { return title.isEmpty() ? QStringL
 }  // namespace
 
 Prompter::Answer QtPrompter::message(const QString& text, Buttons buttons, Icon icon, const QString& title) {
-    QMessageBox box(messageIcon(icon), titleOrDefault(title), text, standardButtons(buttons), parent_);
+    // The program's texts break lines with CR, which a Qt message box does not show as a break.
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QMessageBox box(messageIcon(icon), titleOrDefault(title), shown, standardButtons(buttons), parent_);
     // The program speaks Japanese, its buttons too.
     const std::pair<QMessageBox::StandardButton, const char*> captions[] = {
         {QMessageBox::Yes, "はい(&Y)"}, {QMessageBox::No, "いいえ(&N)"}, {QMessageBox::Cancel, "キャンセル"}};

@@ -2,7 +2,7 @@
 
 #include "core/formats/data_entry.h"
 #include "core/formats/package_container.h"
-#include "support/jpeg_file.h"
+#include "support/jpeg_files.h"
 #include "support/package_bytes.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
@@ -56,7 +56,7 @@ protected:
 
     QString image(const QString& name, int seed) {
         const QString path = files.file(name);
-        EXPECT_TRUE(writeJpeg(path, 16 + seed, 12, seed));
+        EXPECT_TRUE(QFileInfo::exists(writeJpeg(path, 16 + seed, 12, QColor::fromHsv((seed * 47) % 360, 160, 220))));
         return path;
     }
 

@@ -1,12 +1,10 @@
 // The export the tests play, made by the program's own `tavrel-cli export`
-// from a work JSON; a build without that command gets the hand-made export.
+// from a work JSON, with the viewer template of the source tree.
 import { execFile } from 'node:child_process';
 import { existsSync, promises as fs } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
-import { encodeCp932 } from './cp932.mjs';
-import { exportByHand } from './fixture.mjs';
 
 const run = promisify(execFile);
 const SOURCE = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..', '..');
@@ -31,28 +29,19 @@ async function workJson(work, imageFolder, effectFolder) {
       return { kind: 0, value: 0, points: direction.region };
     }),
   }));
-  // The effect list is read in the folder's order; one digit per name keeps it.
+  // Effects are numbered in file-name order; one digit per name keeps it.
   for (const [index, effect] of effects.entries()) {
     const lines = [`shake ${index}`, '*', `S${effect.stop}`, 'M50', ...effect.shake.map(([x, y]) => `${x},${y}`)];
-    await fs.writeFile(path.join(effectFolder, `${index}.txt`), encodeCp932(lines.map((l) => `${l}\r\n`).join('')));
+    await fs.writeFile(path.join(effectFolder, `${index}.txt`), lines.map((line) => `${line}\r\n`).join(''));
   }
   return { postingInfo: { title: work.title }, pages };
-}
-
-async function cliExports() {
-  if (!existsSync(CLI)) return false;
-  const { stdout } = await run(CLI, ['--help']);
-  return /^\s*export /m.test(stdout);
 }
 
 // Exports `work` (its page images in imageFolder) to outputFolder/name and
 // returns that folder.
 export async function exportSample(work, imageFolder, outputFolder, name) {
-  if (!(await cliExports())) {
-    console.log(`${CLI} has no export command: the export is made by hand`);
-    return exportByHand(work, imageFolder, TEMPLATE, outputFolder, name);
-  }
-  const scratch = await fs.mkdtemp(path.join(outputFolder, '..', 'work-'));
+  if (!existsSync(CLI)) throw new Error(`${CLI} is missing: build the project first (or set TAVREL_BIN_DIR)`);
+  const scratch = await fs.mkdtemp(path.join(path.dirname(outputFolder), 'work-'));
   try {
     const effectFolder = path.join(scratch, 'effects');
     await fs.mkdir(effectFolder);

@@ -1,8 +1,7 @@
-// The exported folder the viewer tests play: a small work of two pages with
-// real JPEG page images, exported into a temporary folder.
+// The work the viewer tests export and play: two pages with real JPEG page
+// images, and reading the exported phases back as the tests' expectations.
 import { promises as fs } from 'node:fs';
 import path from 'node:path';
-import { encodeCp932 } from './cp932.mjs';
 
 export const STAGE = { width: 800, height: 550 };
 export const CELL = 32;
@@ -85,125 +84,6 @@ async function drawPagePattern({ index, width, height, cell, quality }) {
     binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
   }
   return btoa(binary);
-}
-
-// ---- Export made by hand ----------------------------------------------------
-// Until the program's own export is available this writes the folder the way
-// the export does: the template, the property file, the page images and the
-// page with its two markers filled in.
-
-const roundHalfEven = (value) => {
-  const floor = Math.floor(value);
-  const rest = value - floor;
-  if (rest !== 0.5) return Math.round(value);
-  return floor % 2 === 0 ? floor : floor + 1;
-};
-
-function boxOf(points) {
-  const xs = points.map((p) => p[0]);
-  const ys = points.map((p) => p[1]);
-  return { left: Math.min(...xs), top: Math.min(...ys), right: Math.max(...xs), bottom: Math.max(...ys) };
-}
-
-function camera(points) {
-  const box = boxOf(points);
-  return [roundHalfEven((box.left + box.right) / 2 - STAGE.width / 2),
-    roundHalfEven((box.top + box.bottom) / 2 - STAGE.height / 2)];
-}
-
-function glide(from, to, moveTime) {
-  const time = moveTime <= 0 ? 50 : moveTime;
-  const steps = Math.floor(time / 50);
-  const p = boxOf(from);
-  const q = boxOf(to);
-  const phases = [];
-  for (let g = 0; g < steps; g++) {
-    const fx = p.right === p.left ? 1 : ((q.right - q.left) / (p.right - p.left) - 1) * g / steps + 1;
-    const fy = p.bottom === p.top ? 1 : ((q.bottom - q.top) / (p.bottom - p.top) - 1) * g / steps + 1;
-    phases.push({
-      points: from.map(([x, y]) => [
-        Math.round(Math.round((x - p.left) * fx) + p.left + (q.left - p.left) * g / steps),
-        Math.round(Math.round((y - p.top) * fy) + p.top + (q.top - p.top) * g / steps),
-      ]),
-      time: 50,
-    });
-  }
-  return phases;
-}
-
-// The phases of the sample work, page by page.
-export function phasesOf(work) {
-  const phases = [];
-  let stop = 1000;
-  let move = 1000;
-  let last = null;
-  work.pages.forEach((page, pageIndex) => {
-    const anchors = [];
-    for (const direction of page.directions) {
-      if ('stop' in direction && !('shake' in direction)) stop = direction.stop;
-      if ('move' in direction) move = direction.move;
-      if (direction.region) {
-        anchors.push({ run: [{ points: direction.region, time: Math.max(stop, 50) }], region: true, move });
-        last = direction.region;
-      }
-      if (direction.shake) {
-        let outline = last;
-        const run = direction.shake.map(([dx, dy]) => {
-          outline = outline.map(([x, y]) => [x + dx, y + dy]);
-          return { points: outline, time: direction.stop };
-        });
-        last = outline;
-        anchors.push({ run, region: false, move });
-      }
-    }
-    anchors.forEach((anchor, t) => {
-      for (const phase of anchor.run) phases.push({ ...phase, page: pageIndex });
-      const next = anchors[t + 1];
-      if (next && next.region) {
-        const from = anchor.run[anchor.run.length - 1].points;
-        for (const step of glide(from, next.run[0].points, next.move)) phases.push({ ...step, page: pageIndex });
-      }
-    });
-  });
-  return phases;
-}
-
-function propertyText(work, phases) {
-  const lines = [`lp.images.count=${work.pages.length}`];
-  work.pages.forEach((page, j) => lines.push(`lp.images.${j}.URL=images/phases/${page.file}`));
-  phases.forEach((phase, k) => {
-    const [x, y] = camera(phase.points);
-    lines.push(`lp.phases.${k}.image=${phase.page}`);
-    lines.push(`lp.phases.${k}.poly.cord=${phase.points.flat().join(',')}`);
-    lines.push(`lp.phases.${k}.time=${phase.time}`);
-    lines.push(`lp.phases.${k}.cord=${x},${y}`);
-  });
-  lines.push(`lp.phases.count=${phases.length}`);
-  return lines.map((line) => `${line}\r\n`).join('');
-}
-
-const escapeHtml = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;')
-  .replace(/>/g, '&gt;').replace(/"/g, '&quot;');
-
-async function fillPage(file, title, propName) {
-  const lines = (await fs.readFile(file, 'latin1')).split(/\r\n|\n/);
-  if (lines[lines.length - 1] === '') lines.pop();
-  const filled = lines.map((line) => '\r\n' + line.replace('<!-- #TITLE -->', escapeHtml(title))
-    .replace('<!-- #PROP  -->', `${propName}.prop`)).join('') + '\r\n';
-  await fs.writeFile(file, encodeCp932(filled));
-}
-
-// Exports `work` (page images in imageFolder) to outputFolder/name; returns the folder.
-export async function exportByHand(work, imageFolder, templateFolder, outputFolder, name) {
-  const folder = path.join(outputFolder, name);
-  await fs.cp(templateFolder, folder, { recursive: true });
-  await fs.mkdir(path.join(folder, 'images', 'phases'), { recursive: true });
-  await fs.writeFile(path.join(folder, `${name}.prop`), encodeCp932(propertyText(work, phasesOf(work))));
-  for (const page of work.pages) {
-    await fs.copyFile(path.join(imageFolder, page.file), path.join(folder, 'images', 'phases', page.file));
-  }
-  await fillPage(path.join(folder, 'index.html'), work.title, name);
-  return folder;
 }
 
 // ---- Reading an export back ------------------------------------------------

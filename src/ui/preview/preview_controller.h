@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/model/work.h"
+#include "core/preview/canvas_colours.h"
+#include "core/preview/phase_player.h"
+#include "core/preview/preview_build.h"
+#include "core/preview/property_reader.h"
+#include "core/prompter.h"
+#include "ui/preview/phase_player_driver.h"
+#include "ui/preview/preview_canvas.h"
+#include "ui/preview/preview_shell.h"
+
+#include <QObject>
+#include <QPointer>
+
+class PreviewStage;
+
+struct PreviewServices {
+    // The private working folder, or why there is none.
+    std::function<Outcome<QString>()> workingFolder;
+    PhaseFileWriter writePhases;
+    PlayClock clock = steadyPlayClock();
+};
+
+// The preview command: plays the current stored page's phases on the canvas
+// while everything else is disabled; pressed again it stops the play.
+class PreviewController : public QObject {
+    Q_OBJECT
+public:
+    PreviewController(Work& work, PreviewCanvas& canvas, PreviewShell& shell, Prompter& prompter,
+                      PreviewServices services, QObject* parent = nullptr);
+
+    static inline const QString previewCaption = QStringLiteral("プレビュー");
+    static inline const QString stopCaption = QStringLiteral("中　止");
+
+    // The preview button and its menu entry.
+    void press();
+    [[nodiscard]] bool isRunning() const { return running_; }
+
+    // Phases drawn and skipped by the last play.
+    [[nodiscard]] int drawnCount() const { return driver_.drawnCount(); }
+    [[nodiscard]] int skippedCount() const { return driver_.skippedCount(); }
+
+signals:
+    // The UI is restored after a preview.
+    void finished();
+
+private:
+    void begin();
+    [[nodiscard]] PreviewBuild build(QSize picture);
+    void restore();
+    void setListedWindowsEnabled(bool enabled);
+
+    Work& work_;
+    PreviewCanvas& canvas_;
+    PreviewShell& shell_;
+    Prompter& prompter_;
+    PreviewServices services_;
+    PhasePlayerDriver driver_;
+    PropertyReader reader_;
+    QPointer<PreviewStage> stage_;
+    bool running_ = false;
+    CanvasColours rememberedColours_;
+    std::int32_t rememberedStageWidth_ = 0;
+    std::int32_t rememberedStageHeight_ = 0;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <vector>
+
+#include "core/directions/direction_list_host.h"
+
+// A DirectionListHost for tests: a page picture of a chosen size, and a
+// record of what the list asked the canvas to do.
+class RecordingDirectionHost : public DirectionListHost {
+public:
+    QSize pageSize{1000, 500};
+    int redraws = 0;
+    int editRegionResets = 0;
+    std::vector<int> overlays;
+
+    QSize pageImageSize() const override { return pageSize; }
+    void redrawWorkCanvas() override { ++redraws; }
+    void resetEditRegion() override { ++editRegionResets; }
+    void showHoverOverlay(int index) override { overlays.push_back(index); }
+};
