@@ -11,7 +11,8 @@
 bool CFormLayout::readFile() {
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly)) return false;
-    return readBytes(file.readAll());
+    const QByteArray bytes = file.read(kMaxLayoutFileBytes + 1);
+    return bytes.size() <= kMaxLayoutFileBytes && readBytes(bytes);
 }
 
 bool CFormLayout::readBytes(const QByteArray& bytes) {

@@ -19,6 +19,9 @@ public:
     virtual void move(int left, int top) = 0;
 };
 
+// A layout file larger than this is not one this program wrote.
+inline constexpr qsizetype kMaxLayoutFileBytes = qsizetype(1) << 20;
+
 // Where each window was left, kept in the layout file "Tavrel.lof": one line
 // per window, "name",left,top, CP932 with CR LF line ends. Only positions are
 // kept, never sizes.
@@ -36,6 +39,7 @@ public:
 
     // Appends the file's lines to the store. False for a missing file or a
     // line that is not a name and two numbers; what was read before stays.
+    // A file over kMaxLayoutFileBytes is not read at all.
     // A name that is already stored is skipped and reading goes on.
     [[nodiscard]] bool readFile();
     // The same, over the file's bytes.

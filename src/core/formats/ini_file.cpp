@@ -95,10 +95,12 @@ qsizetype insertionPoint(const QStringList& lines, const SectionSpan& span) {
 
 }  // namespace
 
-QStringList CINIFile::readLines() const {
+std::optional<QStringList> CINIFile::readLines() const {
     QFile file(iniFileName);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    QString text = cp932::decodeFile(file.readAll());
+    if (!file.open(QIODevice::ReadOnly)) return QStringList();
+    const QByteArray bytes = file.read(kMaxSettingsFileBytes + 1);
+    if (bytes.size() > kMaxSettingsFileBytes) return std::nullopt;
+    QString text = cp932::decodeFile(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
     QStringList lines = text.split(u'\n');
@@ -119,12 +121,12 @@ bool CINIFile::writeLines(const QStringList& lines) const {
 
 QString CINIFile::getStringValue(const QString& sectionName, const QString& keyName,
                                  const QString& defaultValue) const {
-    const std::optional<QString> value = lookUp(readLines(), sectionName, keyName);
+    const std::optional<QString> value = lookUp(readLines().value_or(QStringList()), sectionName, keyName);
     return (value ? *value : defaultValue).left(maxValueLength);
 }
 
 int CINIFile::getIntegerValue(const QString& sectionName, const QString& keyName, int defaultValue) const {
-    const std::optional<QString> value = lookUp(readLines(), sectionName, keyName);
+    const std::optional<QString> value = lookUp(readLines().value_or(QStringList()), sectionName, keyName);
     if (!value) return defaultValue;
     qsizetype i = 0;
     const bool negative = value->startsWith(u'-');
@@ -138,7 +140,7 @@ int CINIFile::getIntegerValue(const QString& sectionName, const QString& keyName
 
 QStringList CINIFile::getSectionNames() const {
     QStringList names;
-    for (const QString& raw : readLines()) {
+    for (const QString& raw : readLines().value_or(QStringList())) {
         const Line line = parseLine(raw);
         if (line.kind != Line::Kind::Section) continue;
         const bool known = std::any_of(names.begin(), names.end(),
@@ -150,7 +152,7 @@ QStringList CINIFile::getSectionNames() const {
 
 QStringList CINIFile::getSectionKeyNames(const QString& sectionName) const {
     QStringList keys;
-    for (const Line& entry : sectionEntries(readLines(), sectionName)) keys << entry.name;
+    for (const Line& entry : sectionEntries(readLines().value_or(QStringList()), sectionName)) keys << entry.name;
     return keys;
 }
 
@@ -160,7 +162,9 @@ bool CINIFile::putSection(const QString& sectionName, const QString& values) con
         if (entry.isEmpty()) break;
         entries << entry;
     }
-    QStringList lines = readLines();
+    const std::optional<QStringList> read = readLines();
+    if (!read) return false;
+    QStringList lines = *read;
     const SectionSpan span = findSection(lines, sectionName);
     if (span.header < 0) {
         lines << QStringLiteral("[%1]").arg(sectionName) << entries;
@@ -176,7 +180,9 @@ bool CINIFile::putSection(const QString& sectionName, const QString& values) con
 }
 
 bool CINIFile::putKey(const QString& sectionName, const QString& keyName, const QString& value) const {
-    QStringList lines = readLines();
+    const std::optional<QStringList> read = readLines();
+    if (!read) return false;
+    QStringList lines = *read;
     const SectionSpan span = findSection(lines, sectionName);
     if (span.header < 0) {
         lines << QStringLiteral("[%1]").arg(sectionName) << keyName + u'=' + value;

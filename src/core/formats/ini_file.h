@@ -3,6 +3,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
+// A settings file larger than this is not one this program wrote: it reads
+// as empty and is never rewritten, so nothing in it is lost.
+inline constexpr qsizetype kMaxSettingsFileBytes = qsizetype(1) << 20;
+
 // The settings file: a profile file of "[section]" lines and "key=value"
 // lines, CP932 with CR LF line ends. Section and key names compare without
 // regard to case; blanks around a value and one pair of quotation marks
@@ -32,6 +38,7 @@ public:
     [[nodiscard]] bool putKey(const QString& sectionName, const QString& keyName, const QString& value) const;
 
 private:
-    [[nodiscard]] QStringList readLines() const;
+    // The file's lines (none for a missing file); nothing when it is too large.
+    [[nodiscard]] std::optional<QStringList> readLines() const;
     [[nodiscard]] bool writeLines(const QStringList& lines) const;
 };

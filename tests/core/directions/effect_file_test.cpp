@@ -104,6 +104,19 @@ TEST(EffectFile, ReadsCp932AndUtf8WithByteOrderMark) {
     EXPECT_FALSE(loadEffectFile(dir.file("missing"), kIcons).effect);
 }
 
+TEST(EffectFile, FileOver1MiBIsRefusedUnread) {
+    TempDir dir;
+    // A valid definition padded with blank lines one byte past the limit.
+    const QByteArray bytes = "name\r\n*\r\nS100\r\n";
+    const QString path = dir.write("big.txt", bytes + QByteArray((1 << 20) + 1 - bytes.size(), '\n'));
+    const EffectFileResult big = loadEffectFile(path, kIcons);
+    EXPECT_FALSE(big.effect);
+    EXPECT_TRUE(big.error.contains("too large")) << big.error.toStdString();
+
+    const QString atLimit = dir.write("limit.txt", bytes + QByteArray((1 << 20) - bytes.size(), '\n'));
+    EXPECT_TRUE(loadEffectFile(atLimit, kIcons).effect);
+}
+
 TEST(EffectFolder, LoadsFilesInNameOrderAndSkipsBadOnes) {
     TempDir dir;
     dir.write("b.txt", "second\n*\nS100\n");

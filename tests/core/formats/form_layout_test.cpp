@@ -68,6 +68,19 @@ TEST(CFormLayout, ReadFailures) {
     EXPECT_EQ(shortLine.entries().size(), 1u);
 }
 
+TEST(CFormLayout, OversizedFileIsNotRead) {
+    TempDir dir;
+    QByteArray bytes = "\"A\",1,2\r\n";
+    while (bytes.size() <= kMaxLayoutFileBytes) bytes += "\"A\",1,2\r\n";
+    bool ok = true;
+    EXPECT_TRUE(layoutFrom(dir, bytes, &ok).entries().empty());
+    EXPECT_FALSE(ok);
+
+    bytes.truncate(kMaxLayoutFileBytes - kMaxLayoutFileBytes % 9);
+    EXPECT_EQ(layoutFrom(dir, bytes, &ok).entries(), (std::vector<Entry>{{"A", 1, 2}}));
+    EXPECT_TRUE(ok);
+}
+
 TEST(CFormLayout, DuplicateNameIsSkippedAndReadingGoesOn) {
     TempDir dir;
     bool ok = false;

@@ -120,6 +120,26 @@ TEST(CINIFile, PutSectionReplacesEntriesKeepingComments) {
     EXPECT_EQ(ini.getStringValue("C", "r", ""), "3");
 }
 
+TEST(CINIFile, OversizedFileReadsAsEmptyAndIsNeverRewritten) {
+    TempDir dir;
+    // A real setting at the start, padded one byte past the limit.
+    QByteArray bytes = "[FTP]\r\nserver=kept\r\n;";
+    bytes += QByteArray(kMaxSettingsFileBytes + 1 - bytes.size(), 'x');
+    const CINIFile big = iniWith(dir, bytes);
+    EXPECT_EQ(big.getStringValue("FTP", "server", "default"), "default");
+    EXPECT_EQ(big.getIntegerValue("FTP", "port", 21), 21);
+    EXPECT_TRUE(big.getSectionNames().isEmpty());
+    EXPECT_TRUE(big.getSectionKeyNames("FTP").isEmpty());
+    EXPECT_FALSE(big.putKey("FTP", "server", "new"));
+    EXPECT_FALSE(big.putSection("FTP", QStringLiteral("a=1") + QChar(0) + QChar(0)));
+    EXPECT_EQ(readAll(big.iniFileName), bytes);
+
+    // One byte less is still a settings file.
+    bytes.chop(1);
+    const CINIFile atLimit = iniWith(dir, bytes);
+    EXPECT_EQ(atLimit.getStringValue("FTP", "server", "default"), "kept");
+}
+
 TEST(CINIFile, WriteToMissingFolderFails) {
     TempDir dir;
     CINIFile ini;
