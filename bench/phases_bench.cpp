@@ -1,6 +1,6 @@
 // Phase writing against a plain write of the same bytes, and the peak memory
 // of the writer. A 300-page work with 30 regions per page and 1000 ms moves
-// gives about 180 000 phases. Run by hand: build/bin/phases_bench
+// gives about 180 000 phases. Run by hand: build/bench/phases_bench
 #include <sys/resource.h>
 #include <time.h>
 
