@@ -19,7 +19,12 @@ WorkCanvas* attachWorkCanvas(Shell& shell) {
     hooks.loadPicture = [canvas](bool isNew) { canvas->LoadPictureWithCD(isNew); };
     hooks.redrawWorkCanvas = [canvas] { canvas->RedrawWorkCanvas(); };
     hooks.resizeWorkCanvas = [canvas] { canvas->Form_Resize(); };
-    hooks.setZoom = [canvas](double factor) { canvas->setZoom(static_cast<float>(factor)); };
+    // The panel redraws and lays out after the zoom itself, so the hook only
+    // sets the factor and goes back to the top-left corner.
+    hooks.setZoom = [canvas](double factor) {
+        canvas->ZHi = static_cast<float>(factor);
+        canvas->surface().move(0, 0);
+    };
     hooks.showPageImage = [canvas] { canvas->showPageImage(); };
     hooks.clearWorkCanvas = [canvas] {
         canvas->clearPagePicture();
