@@ -12,7 +12,7 @@ for fuzzer in "$dir"/*; do
   corpus="$root/fuzz/corpus-$name"
   mkdir -p "$corpus"
   echo "== $name ($seconds s)"
-  QT_QPA_PLATFORM=offscreen "$fuzzer" -max_total_time="$seconds" -print_final_stats=1 \
+  QT_QPA_PLATFORM=offscreen "$fuzzer" -max_total_time="$seconds" -rss_limit_mb=4096 -print_final_stats=1 \
     -artifact_prefix="$root/fuzz/crash-$name-" "$corpus" "$root/fuzz/seeds/$name" 2>&1 |
     grep -E 'stat::number_of_executed_units|cov:|ERROR|SUMMARY' | tail -4 || true
   [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
