@@ -17,13 +17,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <random>
+#include <vector>
 
 namespace {
 
 constexpr int kPages = 200;
 constexpr qint64 kImageBytes = qint64(5) << 20;
-constexpr int kRounds = 5;
+constexpr int kRounds = 8;
 
 // One real JPEG of noise, padded past its end marker to 5 MB (readers stop at
 // the marker), copied for every page.
@@ -65,7 +67,7 @@ double seconds(const QElapsedTimer& timer) {
 }
 
 // `cat` of the images into `out`; with `sync`, the output is then flushed to
-// disk as the save's rename-over does.
+// disk too, which shows what waiting for the disk would cost.
 double timeCat(const QStringList& images, const QString& out, bool sync) {
     QFile::remove(out);
     ::sync();  // start with no earlier writes still on their way to disk
@@ -136,20 +138,26 @@ int main(int argc, char** argv) {
                     .value());
     entry.close();
     const auto sources = sourcesOf(work, entry.fileName());
+    // Each round runs the four in a different order: on a virtual machine the
+    // first writes after a large file is freed are slower (its memory goes
+    // back to the host), and no one of the four should always pay for that.
+    const std::vector<std::function<void()>> measures{
+        [&] { stream = std::min(stream, timeStream(sources, dir.filePath("stream.dat"))); },
+        [&] { cat = std::min(cat, timeCat(images, dir.filePath("cat.out"), false)); },
+        [&] { catSync = std::min(catSync, timeCat(images, dir.filePath("cat.out"), true)); },
+        [&] { save = std::min(save, timeSave(work, dir.filePath("work.dat"), places)); },
+    };
     for (int round = 0; round < kRounds; ++round) {
-        stream = std::min(stream, timeStream(sources, dir.filePath("stream.dat")));
-        QFile::remove(dir.filePath("stream.dat"));
-        cat = std::min(cat, timeCat(images, dir.filePath("cat.out"), false));
-        catSync = std::min(catSync, timeCat(images, dir.filePath("cat.out"), true));
-        save = std::min(save, timeSave(work, dir.filePath("work.dat"), places));
-        QFile::remove(dir.filePath("cat.out"));
-        QFile::remove(dir.filePath("work.dat"));
+        for (std::size_t i = 0; i < measures.size(); ++i) {
+            measures[(i + static_cast<std::size_t>(round)) % measures.size()]();
+            for (const char* name : {"stream.dat", "cat.out", "work.dat"}) QFile::remove(dir.filePath(name));
+        }
     }
     std::printf("best of %d rounds, %.0f MB of images:\n", kRounds, megabytes);
     std::printf("  cat            %7.3f s  %8.1f MB/s\n", cat, megabytes / cat);
     std::printf("  cat + sync     %7.3f s  %8.1f MB/s\n", catSync, megabytes / catSync);
     std::printf(
-        "  save package   %7.3f s  %8.1f MB/s  (QSaveFile: written beside, flushed to disk, renamed)\n", save,
+        "  save package   %7.3f s  %8.1f MB/s  (written beside, renamed)\n", save,
         megabytes / save);
     std::printf("  package stream %7.3f s  %8.1f MB/s  (the same writer into a plain file, no flush)\n",
                 stream, megabytes / stream);

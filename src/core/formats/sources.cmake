@@ -11,6 +11,7 @@ list(APPEND TAVREL_CORE_SOURCES
   formats/package_container.cpp
   formats/posting_info_text.cpp
   formats/project_file.cpp
+  formats/replacing_file.cpp
   formats/work_json.cpp
   formats/page_image_cache.cpp
   formats/page_image_reader.cpp

@@ -2,13 +2,13 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/formats/cp932.h"
+#include "core/formats/replacing_file.h"
 
 namespace {
 
@@ -129,14 +129,13 @@ PhaseWriteResult writePhases(std::span<const Page> pages, const EffectList& effe
 PhaseWriteResult writePhaseFile(std::span<const Page> pages, const EffectList& effects, const QString& path,
                                 StageSize stage) {
     const QString shown = QDir::toNativeSeparators(path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    ReplacingFile file(path);
+    if (!file.open())
         return {false, QStringLiteral("ファイルを作成できません: %1 (%2)").arg(shown, file.errorString()), 0,
                 0};
-    PhaseText text(file, stage);
+    PhaseText text(file.device(), stage);
     PhaseWriteResult result = writePhases(pages, effects, text);
     if (result.ok && file.commit()) return result;
-    file.cancelWriting();
     if (result.error.isEmpty())
         result.error = QStringLiteral("ファイルに書き込めません: %1 (%2)").arg(shown, file.errorString());
     result.ok = false;

@@ -1,10 +1,10 @@
 #include "core/project/package_files.h"
 
 #include "core/formats/package_container.h"
+#include "core/formats/replacing_file.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <vector>
 
@@ -20,10 +20,10 @@ Status packFiles(const QString& package, const QStringList& sources) {
         entries.push_back({pageImageEntryName(static_cast<int>(i)), sources[i]});
     }
 
-    QSaveFile out(package);
-    if (!out.open(QIODevice::WriteOnly))
+    ReplacingFile out(package);
+    if (!out.open())
         return Failure{QStringLiteral("保存できませんでした。\r\r%1\r%2").arg(out.errorString(), package)};
-    if (Status s = writePackage(out, entries); !s.ok())
+    if (Status s = writePackage(out.device(), entries); !s.ok())
         return Failure{QStringLiteral("保存できませんでした。\r\r%1").arg(s.error())};
     if (!out.commit())
         return Failure{QStringLiteral("保存できませんでした。\r\r%1\r%2").arg(out.errorString(), package)};
