@@ -39,6 +39,24 @@ double scaledAbout(std::int32_t v, std::int32_t origin, double factor) {
     return roundedForStep(static_cast<double>(v - std::int64_t{origin}) * factor) + origin;
 }
 
+// Whether every coordinate of a step on one axis stays so far inside the
+// 32-bit range that no rounding needs its checks: the points lie within the
+// origin's box, so `size` bounds their distance from it.
+bool withinExactRange(std::int64_t size, double factor, std::int32_t origin, double shift) {
+    return std::fabs(factor) * static_cast<double>(size) + std::abs(static_cast<double>(origin)) +
+               std::fabs(shift) <
+           2147483000.0;
+}
+
+// The step's coordinate as scaledAbout and roundForStep give it, for values
+// withinExactRange: adding and taking away 1.5 * 2^52 rounds halves to even.
+inline std::int32_t exactStep(std::int32_t v, std::int32_t origin, double factor, double shift) {
+    constexpr double kShift = 6755399441055744.0;
+    const double scaled =
+        ((static_cast<double>(v - std::int64_t{origin}) * factor + kShift) - kShift) + origin;
+    return static_cast<std::int32_t>((scaled + shift + kShift) - kShift);
+}
+
 }  // namespace
 
 Box phaseBox(std::span<const Point> points) {
@@ -73,9 +91,16 @@ void interpolateMove(const Outline& from, const Outline& to, std::int32_t moveTi
                               static_cast<double>(s);
         const double shiftY = (static_cast<double>(std::int64_t{q.top} - p.top) * static_cast<double>(g)) /
                               static_cast<double>(s);
-        for (std::size_t i = 0; i < n; ++i) {
-            step[i] = {roundForStep(scaledAbout(base[i].x, origin.left, fx) + shiftX),
-                       roundForStep(scaledAbout(base[i].y, origin.top, fy) + shiftY)};
+        if (withinExactRange(boxWidth(origin), fx, origin.left, shiftX) &&
+            withinExactRange(boxHeight(origin), fy, origin.top, shiftY)) {
+            for (std::size_t i = 0; i < n; ++i)
+                step[i] = {exactStep(base[i].x, origin.left, fx, shiftX),
+                           exactStep(base[i].y, origin.top, fy, shiftY)};
+        } else {
+            for (std::size_t i = 0; i < n; ++i) {
+                step[i] = {roundForStep(scaledAbout(base[i].x, origin.left, fx) + shiftX),
+                           roundForStep(scaledAbout(base[i].y, origin.top, fy) + shiftY)};
+            }
         }
         sink.phase(step, kStepMs);
     }

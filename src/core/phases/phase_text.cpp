@@ -60,13 +60,46 @@ inline char* putDigits(char* p, U u) {
 // Decimal digits two at a time, written back to front in place, in 32-bit
 // arithmetic whenever the value allows; the library's general conversion
 // is not inlined and costs more than the rest of a phase together.
+inline char* putWide(char* p, std::uint64_t u) {
+    return u <= 0xFFFFFFFFu ? putDigits(p, static_cast<std::uint32_t>(u)) : putDigits(p, u);
+}
+
+// The text of every number below 10 000, the size of nearly every
+// coordinate: one four-byte copy writes it.
+struct SmallNumbers {
+    char text[10000][4];
+    std::uint8_t size[10000];
+};
+
+constexpr SmallNumbers makeSmallNumbers() {
+    SmallNumbers t{};
+    for (int v = 0; v < 10000; ++v) {
+        const int n = v < 10 ? 1 : v < 100 ? 2 : v < 1000 ? 3 : 4;
+        int rest = v;
+        for (int i = n - 1; i >= 0; --i) {
+            t.text[v][i] = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        }
+        t.size[v] = static_cast<std::uint8_t>(n);
+    }
+    return t;
+}
+
+constexpr SmallNumbers kSmallNumbers = makeSmallNumbers();
+
+// Writes up to four bytes past the number's end; every caller's room
+// covers them and the next write overwrites them.
 inline char* put(char* p, std::int64_t v) {
     std::uint64_t u = static_cast<std::uint64_t>(v);
     if (v < 0) {
         *p++ = '-';
         u = 0 - u;
     }
-    return u <= 0xFFFFFFFFu ? putDigits(p, static_cast<std::uint32_t>(u)) : putDigits(p, u);
+    if (u < 10000) {
+        std::memcpy(p, kSmallNumbers.text[u], 4);
+        return p + kSmallNumbers.size[u];
+    }
+    return putWide(p, u);
 }
 
 // The phase number, formatted once and repeated on each of its four lines.
@@ -83,14 +116,15 @@ inline char* put(char* p, const PhaseNumber& k) {
 }  // namespace
 
 void PhaseText::reserve(std::size_t bytes) {
-    if (used_ >= kFlushBytes) flush();
-    if (buffer_.size() < used_ + bytes) buffer_.resize(std::max(used_ + bytes, kFlushBytes * 2));
+    if (block_.used >= kFlushBytes) block_ = writer_.write(std::move(block_));
+    if (block_.bytes.size() < block_.used + bytes)
+        block_.bytes.resize(std::max(block_.used + bytes, kFlushBytes * 2));
 }
 
 void PhaseText::raw(std::string_view bytes) {
     reserve(bytes.size());
-    std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
-    used_ += bytes.size();
+    std::memcpy(block_.bytes.data() + block_.used, bytes.data(), bytes.size());
+    block_.used += bytes.size();
 }
 
 void PhaseText::phase(std::span<const Point> outline, std::int32_t stopTime) {
@@ -106,8 +140,7 @@ void PhaseText::phase(std::span<const Point> outline, std::int32_t stopTime) {
     reserve(4 * 64 + outline.size() * 24);
     PhaseNumber k{};
     k.size = static_cast<std::size_t>(put(k.digits, next_++) - k.digits);
-    const Box box = phaseBox(outline);
-    char* p = buffer_.data() + used_;
+    char* p = block_.bytes.data() + block_.used;
     p = put(p, "lp.phases.");
     p = put(p, k);
     p = put(p, ".image=");
@@ -115,12 +148,20 @@ void PhaseText::phase(std::span<const Point> outline, std::int32_t stopTime) {
     p = put(p, "\r\nlp.phases.");
     p = put(p, k);
     p = put(p, ".poly.cord=");
+    // The box the camera centres on is gathered on the way (phaseBox).
+    Box box{outline[0].x, outline[0].y, outline[0].x, outline[0].y};
     for (std::size_t i = 0; i < outline.size(); ++i) {
+        const Point pt = outline[i];
         if (i > 0) *p++ = ',';
-        p = put(p, std::int64_t{outline[i].x});
+        p = put(p, std::int64_t{pt.x});
         *p++ = ',';
-        p = put(p, std::int64_t{outline[i].y});
+        p = put(p, std::int64_t{pt.y});
+        box.left = std::min(box.left, pt.x);
+        box.top = std::min(box.top, pt.y);
+        box.right = std::max(box.right, pt.x);
+        box.bottom = std::max(box.bottom, pt.y);
     }
+    if (outline.size() == 1) box = phaseBox(outline);
     p = put(p, "\r\nlp.phases.");
     p = put(p, k);
     p = put(p, ".time=");
@@ -132,22 +173,16 @@ void PhaseText::phase(std::span<const Point> outline, std::int32_t stopTime) {
     *p++ = ',';
     p = put(p, std::int64_t{cameraCorner(box.top, box.bottom, stage_.height)});
     p = put(p, "\r\n");
-    used_ = static_cast<std::size_t>(p - buffer_.data());
+    block_.used = static_cast<std::size_t>(p - block_.bytes.data());
 }
 
 bool PhaseText::finish() {
     reserve(64);
-    char* p = buffer_.data() + used_;
+    char* p = block_.bytes.data() + block_.used;
     p = put(p, "lp.phases.count=");
     p = put(p, next_);
     p = put(p, "\r\n");
-    used_ = static_cast<std::size_t>(p - buffer_.data());
-    return flush();
-}
-
-bool PhaseText::flush() {
-    if (!failed_ && used_ > 0)
-        failed_ = out_.write(buffer_.data(), static_cast<qint64>(used_)) != static_cast<qint64>(used_);
-    used_ = 0;
-    return !failed_;
+    block_.used = static_cast<std::size_t>(p - block_.bytes.data());
+    block_ = writer_.write(std::move(block_));
+    return writer_.finish();
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/phases/block_writer.h"
 #include "core/phases/phase_steps.h"
 
 struct StageSize {
@@ -12,11 +13,12 @@ struct StageSize {
     std::int32_t height = 550;
 };
 
-// Formats phases as property-file lines into a buffer that is handed to the
-// device whenever it fills, so memory stays flat however long the file gets.
+// Formats phases as property-file lines into a block that is handed to the
+// device's writer whenever it fills, so memory stays flat however long the
+// file gets.
 class PhaseText final : public PhaseSink {
 public:
-    PhaseText(QIODevice& out, StageSize stage) : out_(out), stage_(stage) {}
+    PhaseText(QIODevice& out, StageSize stage) : writer_(out), stage_(stage) {}
 
     // Ready-made bytes, e.g. the image lines.
     void raw(std::string_view bytes);
@@ -29,20 +31,17 @@ public:
 
     [[nodiscard]] std::int64_t phaseCount() const { return next_; }
     [[nodiscard]] std::int64_t clampedStopTimes() const { return clamped_; }
-    [[nodiscard]] bool failed() const { return failed_; }
+    [[nodiscard]] bool failed() { return writer_.failed(); }
 
 private:
-    // Room for `bytes` more at the end of the buffer, flushing first when
-    // the buffer holds a full block.
+    // Room for `bytes` more at the end of the block, handing it on first
+    // when it is full.
     void reserve(std::size_t bytes);
-    bool flush();
 
-    QIODevice& out_;
+    BlockWriter writer_;
+    Block block_;
     StageSize stage_;
-    std::vector<char> buffer_;
-    std::size_t used_ = 0;
     std::int64_t page_ = 0;
     std::int64_t next_ = 0;
     std::int64_t clamped_ = 0;
-    bool failed_ = false;
 };

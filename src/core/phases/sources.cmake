@@ -1,5 +1,6 @@
 # Sources of core/phases, listed explicitly.
 list(APPEND TAVREL_CORE_SOURCES
+  phases/block_writer.cpp
   phases/phase_steps.cpp
   phases/phase_text.cpp
   phases/phase_writer.cpp

@@ -1,13 +1,13 @@
 #include "core/formats/replacing_file.h"
 
-#include "support/temp_dir.h"
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <gtest/gtest.h>
 
-#include <sys/stat.h>
+#include "support/temp_dir.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "core/geometry/rounding.h"
@@ -335,6 +336,15 @@ TEST(PhaseWriter, MoveScalesTheBoxLinearly) {
     EXPECT_EQ(w.file.phases[4].poly, poly(rect(75, 0, 250, 62)));  // 62.5 -> 62
 }
 
+TEST(PhaseWriter, NumbersOnBothSidesOfFourDigitsAreWrittenWhole) {
+    const int min = std::numeric_limits<std::int32_t>::min();
+    const std::vector<Point> outline = {{0, -1},       {9, 10},         {999, 1000},
+                                        {9999, 10000}, {-9999, -10000}, {min, 123456789}};
+    const Written w = write({page({region(outline)})});
+    ASSERT_EQ(w.file.phases.size(), 1u);
+    EXPECT_EQ(w.file.phases[0].poly, poly(outline));
+}
+
 TEST(PhaseWriter, ExtremeCoordinatesAndOffsetsStayWithin32Bits) {
     const int max = std::numeric_limits<std::int32_t>::max();
     const int min = std::numeric_limits<std::int32_t>::min();
@@ -376,6 +386,55 @@ TEST(PhaseWriter, StepRoundingMatchesTheGeometryRounding) {
                            -std::numeric_limits<double>::infinity(),
                            std::numeric_limits<double>::quiet_NaN()})
         EXPECT_EQ(roundForStep(v), roundHalfEven(v)) << v;
+}
+
+// Collects the steps of a move.
+struct StepRecorder final : PhaseSink {
+    std::vector<std::vector<Point>> steps;
+    void phase(std::span<const Point> outline, std::int32_t) override {
+        steps.emplace_back(outline.begin(), outline.end());
+    }
+};
+
+TEST(PhaseWriter, MoveStepsFollowTheFormulaOnBothSidesOfTheSafeRange) {
+    // Each step scales about the source's corner, rounds (halves to even),
+    // shifts and rounds again; small boxes take the quick path, boxes near the 32-bit limit the
+    // checked one, and some moves cross from one to the other midway.
+    const int big = 1 << 30;
+    const std::vector<std::pair<std::vector<Point>, std::vector<Point>>> moves = {
+        {rect(0, 0, 100, 100), rect(100, 0, 300, 50)},
+        {rect(-517, -33, -3, 415), rect(7, 9, 8, 10)},
+        {rect(0, 0, 3, 3), rect(-2000000, 5, 2000000, 6)},
+        {rect(0, 0, big, 7), rect(big, 0, 2 * big - 1, 9)},
+        {rect(-big, -big, big, big), rect(0, 0, 1, 1)},
+        {rect(0, 0, 1, 1), rect(-2 * big, 0, 2 * big - 1, 1)},
+    };
+    for (const auto& [from, to] : moves) {
+        StepRecorder recorder;
+        interpolateMove(from, to, 1000, recorder);
+        ASSERT_EQ(recorder.steps.size(), 20u);
+        const Box p = phaseBox(from);
+        const Box q = phaseBox(to);
+        for (std::size_t g = 0; g < 20; ++g) {
+            const auto axis = [&](std::int32_t v, std::int32_t pl, std::int64_t pw, std::int32_t ql,
+                                  std::int64_t qw) {
+                const double f = (static_cast<double>(qw) / static_cast<double>(pw) - 1.0) *
+                                     static_cast<double>(g) / 20.0 +
+                                 1.0;
+                const double shift =
+                    static_cast<double>(std::int64_t{ql} - pl) * static_cast<double>(g) / 20.0;
+                // The scaled distance is rounded without saturating; only the
+                // coordinate is brought into 32 bits.
+                return roundHalfEven(std::nearbyint(static_cast<double>(std::int64_t{v} - pl) * f) + pl +
+                                     shift);
+            };
+            for (std::size_t i = 0; i < from.size(); ++i) {
+                const Point want{axis(from[i].x, p.left, boxWidth(p), q.left, boxWidth(q)),
+                                 axis(from[i].y, p.top, boxHeight(p), q.top, boxHeight(q))};
+                EXPECT_EQ(recorder.steps[g][i], want) << "step " << g << " point " << i;
+            }
+        }
+    }
 }
 
 TEST(PhaseWriter, FailureLeavesAnExistingFileAsItWas) {
