@@ -1,14 +1,13 @@
 #include "core/ftp/cftp.h"
 
-#include "core/formats/cp932.h"
-#include "core/ftp/curl_session.h"
-
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-
 #include <algorithm>
 #include <limits>
+
+#include "core/formats/cp932.h"
+#include "core/ftp/curl_session.h"
 
 namespace {
 
@@ -47,7 +46,9 @@ struct CFTP::Request {
     std::function<bool()> then;
 
     explicit Request(QString f) : function(std::move(f)) {}
-    ~Request() { curl_slist_free_all(quote); }
+    ~Request() {
+        if (quote != nullptr) curlApi()->slist_free_all(quote);
+    }
 };
 
 CFTP::CFTP(const FtpSettings& settings) : settings_(settings) {}
@@ -97,14 +98,15 @@ bool CFTP::beginConnect(const QString& serverURL, const QString& userName, const
     auto request = std::make_unique<Request>(function);
     request->then = [this] {
         char* entry = nullptr;
-        if (curl_easy_getinfo(session_->easy(), CURLINFO_FTP_ENTRY_PATH, &entry) == CURLE_OK &&
+        if (session_->api().easy_getinfo(session_->easy(), CURLINFO_FTP_ENTRY_PATH, &entry) == CURLE_OK &&
             entry != nullptr)
             cwd_ = resolveRemotePath(QStringLiteral("/"), decodeRemote(QByteArray(entry)));
         connected_ = true;
         return true;
     };
     // Logging in without a transfer checks the login now.
-    return start(std::move(request), QByteArray(), [](CURL* h) { curl_easy_setopt(h, CURLOPT_NOBODY, 1L); });
+    return start(std::move(request), QByteArray(),
+                 [](CURL* h) { curlApi()->easy_setopt(h, CURLOPT_NOBODY, 1L); });
 }
 
 void CFTP::disconnect() {
@@ -164,11 +166,11 @@ bool CFTP::beginCommand(const QString& command, const QString& remotePath, const
     auto request = std::make_unique<Request>(function);
     // The command runs on the login connection before anything else; the
     // path is absolute, so it does not matter where the server stands.
-    request->quote = curl_slist_append(nullptr, (command.toLatin1() + *path).constData());
+    request->quote = session_->api().slist_append(nullptr, (command.toLatin1() + *path).constData());
     curl_slist* quote = request->quote;
     return start(std::move(request), QByteArray(), [quote](CURL* h) {
-        curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
-        curl_easy_setopt(h, CURLOPT_QUOTE, quote);
+        curlApi()->easy_setopt(h, CURLOPT_NOBODY, 1L);
+        curlApi()->easy_setopt(h, CURLOPT_QUOTE, quote);
     });
 }
 
@@ -199,11 +201,11 @@ bool CFTP::beginUpload(const QString& localPath, const QString& remoteFileName, 
     QFile* source = request->source.get();
     if (!source->open(QIODevice::ReadOnly)) return fail(source->errorString(), function);
     return start(std::move(request), *path, [source, transType](CURL* h) {
-        curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
-        curl_easy_setopt(h, CURLOPT_READFUNCTION, &readFromFile);
-        curl_easy_setopt(h, CURLOPT_READDATA, source);
-        curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(source->size()));
-        curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, transType == 1 ? 1L : 0L);
+        curlApi()->easy_setopt(h, CURLOPT_UPLOAD, 1L);
+        curlApi()->easy_setopt(h, CURLOPT_READFUNCTION, &readFromFile);
+        curlApi()->easy_setopt(h, CURLOPT_READDATA, source);
+        curlApi()->easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(source->size()));
+        curlApi()->easy_setopt(h, CURLOPT_TRANSFERTEXT, transType == 1 ? 1L : 0L);
     });
 }
 
@@ -236,9 +238,9 @@ bool CFTP::beginDownload(const QString& remoteFileName, const QString& localPath
         return target->commit() || fail(target->errorString(), function);
     };
     return start(std::move(request), *path, [target, transType](CURL* h) {
-        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &writeToFile);
-        curl_easy_setopt(h, CURLOPT_WRITEDATA, target);
-        curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, transType == 1 ? 1L : 0L);
+        curlApi()->easy_setopt(h, CURLOPT_WRITEFUNCTION, &writeToFile);
+        curlApi()->easy_setopt(h, CURLOPT_WRITEDATA, target);
+        curlApi()->easy_setopt(h, CURLOPT_TRANSFERTEXT, transType == 1 ? 1L : 0L);
     });
 }
 
@@ -250,12 +252,12 @@ std::int32_t CFTP::getFileSize(const QString& remotePath) {
     // With the modification time asked for too, a missing file fails at once
     // instead of reporting an unknown size.
     const bool started = start(std::make_unique<Request>(function), *path, [](CURL* h) {
-        curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
-        curl_easy_setopt(h, CURLOPT_FILETIME, 1L);
+        curlApi()->easy_setopt(h, CURLOPT_NOBODY, 1L);
+        curlApi()->easy_setopt(h, CURLOPT_FILETIME, 1L);
     });
     if (!started || !wait()) return -1;
     curl_off_t size = -1;
-    curl_easy_getinfo(session_->easy(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
+    session_->api().easy_getinfo(session_->easy(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
     if (size < 0) {
         (void)fail(QStringLiteral("The server did not report the size."), function);
         return -1;
@@ -300,7 +302,7 @@ bool CFTP::start(std::unique_ptr<Request> request, const QByteArray& path,
     if (request_) return fail(QStringLiteral("Another operation is still running."), request->function);
     applyConnectionOptions();
     CURL* h = session_->easy();
-    curl_easy_setopt(h, CURLOPT_URL, remoteUrl(address_, path).constData());
+    curlApi()->easy_setopt(h, CURLOPT_URL, remoteUrl(address_, path).constData());
     options(h);
     const QString function = request->function;
     request_ = std::move(request);
@@ -323,8 +325,9 @@ bool CFTP::fail(const QString& text, const QString& function) {
 }
 
 bool CFTP::failWithCode(CURLcode code, const QString& function) {
-    const QString message =
-        session_ ? session_->errorMessage(code) : QString::fromUtf8(curl_easy_strerror(code));
+    const QString message = session_    ? session_->errorMessage(code)
+                            : curlApi() ? QString::fromUtf8(curlApi()->easy_strerror(code))
+                                        : curlLoadError();
     return fail(QStringLiteral("%1 : %2").arg(int(code)).arg(message), function);
 }
 
@@ -359,25 +362,25 @@ QString CFTP::decodeRemote(const QByteArray& bytes) const {
 void CFTP::applyConnectionOptions() {
     session_->prepare();
     CURL* h = session_->easy();
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "ftp");
-    curl_easy_setopt(h, CURLOPT_USERNAME, userBytes_.constData());
-    curl_easy_setopt(h, CURLOPT_PASSWORD, passwdBytes_.constData());
+    curlApi()->easy_setopt(h, CURLOPT_PROTOCOLS_STR, "ftp");
+    curlApi()->easy_setopt(h, CURLOPT_USERNAME, userBytes_.constData());
+    curlApi()->easy_setopt(h, CURLOPT_PASSWORD, passwdBytes_.constData());
     // An empty proxy also keeps libcurl from taking one from the environment.
-    curl_easy_setopt(h, CURLOPT_PROXY, proxy_.toUtf8().constData());
+    curlApi()->easy_setopt(h, CURLOPT_PROXY, proxy_.toUtf8().constData());
     if (!proxy_.isEmpty()) {
-        curl_easy_setopt(h, CURLOPT_HTTPPROXYTUNNEL, 1L);
-        curl_easy_setopt(h, CURLOPT_USERAGENT, uAgent_.toUtf8().constData());
+        curlApi()->easy_setopt(h, CURLOPT_HTTPPROXYTUNNEL, 1L);
+        curlApi()->easy_setopt(h, CURLOPT_USERAGENT, uAgent_.toUtf8().constData());
     }
     // Every path is sent absolute, so libcurl never walks folders.
-    curl_easy_setopt(h, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
+    curlApi()->easy_setopt(h, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
     // Active mode: the server connects back to the address of the control connection.
-    curl_easy_setopt(h, CURLOPT_FTPPORT, connection_.passive ? nullptr : "-");
+    curlApi()->easy_setopt(h, CURLOPT_FTPPORT, connection_.passive ? nullptr : "-");
     const long tls[] = {CURLUSESSL_NONE, CURLUSESSL_TRY, CURLUSESSL_ALL};
-    curl_easy_setopt(h, CURLOPT_USE_SSL, tls[static_cast<int>(connection_.tls)]);
+    curlApi()->easy_setopt(h, CURLOPT_USE_SSL, tls[static_cast<int>(connection_.tls)]);
     const long idle = connection_.idleTimeoutSeconds;
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(connection_.connectTimeoutSeconds) * 1000L);
-    curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, idle);
-    curl_easy_setopt(h, CURLOPT_ACCEPTTIMEOUT_MS, idle * 1000L);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, idle);
+    curlApi()->easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(connection_.connectTimeoutSeconds) * 1000L);
+    curlApi()->easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, idle);
+    curlApi()->easy_setopt(h, CURLOPT_ACCEPTTIMEOUT_MS, idle * 1000L);
+    curlApi()->easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curlApi()->easy_setopt(h, CURLOPT_LOW_SPEED_TIME, idle);
 }

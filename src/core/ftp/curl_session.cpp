@@ -13,26 +13,29 @@ constexpr int kRetryMs = 1;
 
 }  // namespace
 
-CurlSession::CurlSession() : easy_(curl_easy_init()), multi_(curl_multi_init()) {}
+CurlSession::CurlSession()
+    : api_(curlApi()),
+      easy_(api_ ? api_->easy_init() : nullptr),
+      multi_(api_ ? api_->multi_init() : nullptr) {}
 
 CurlSession::~CurlSession() {
-    if (running_) curl_multi_remove_handle(multi_, easy_);
-    if (multi_ != nullptr) curl_multi_cleanup(multi_);
-    if (easy_ != nullptr) curl_easy_cleanup(easy_);
+    if (running_) api_->multi_remove_handle(multi_, easy_);
+    if (multi_ != nullptr) api_->multi_cleanup(multi_);
+    if (easy_ != nullptr) api_->easy_cleanup(easy_);
 }
 
 void CurlSession::prepare() {
-    curl_easy_reset(easy_);
+    api_->easy_reset(easy_);
     errorBuffer_[0] = '\0';
-    curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_);
-    curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &CurlSession::onHeader);
-    curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+    api_->easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_);
+    api_->easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &CurlSession::onHeader);
+    api_->easy_setopt(easy_, CURLOPT_HEADERDATA, this);
+    api_->easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
 }
 
 CURLcode CurlSession::start() {
     lastReply_.clear();
-    if (curl_multi_add_handle(multi_, easy_) != CURLM_OK) return CURLE_FAILED_INIT;
+    if (api_->multi_add_handle(multi_, easy_) != CURLM_OK) return CURLE_FAILED_INIT;
     running_ = true;
     return CURLE_OK;
 }
@@ -46,24 +49,24 @@ std::optional<CURLcode> CurlSession::pump(int waitMs) {
     if (!watchesSockets())
         if (auto result = perform()) return result;
     if (waitMs <= 0) return std::nullopt;
-    curl_multi_poll(multi_, nullptr, 0, watchesSockets() ? waitMs : std::min(waitMs, kRetryMs), nullptr);
+    api_->multi_poll(multi_, nullptr, 0, watchesSockets() ? waitMs : std::min(waitMs, kRetryMs), nullptr);
     return perform();
 }
 
 std::optional<CURLcode> CurlSession::perform() {
     int active = 0;
-    if (curl_multi_perform(multi_, &active) == CURLM_OK) return takeResult();
-    curl_multi_remove_handle(multi_, easy_);
+    if (api_->multi_perform(multi_, &active) == CURLM_OK) return takeResult();
+    api_->multi_remove_handle(multi_, easy_);
     running_ = false;
     return CURLE_FAILED_INIT;
 }
 
 std::optional<CURLcode> CurlSession::takeResult() {
     int queued = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi_, &queued)) {
+    while (CURLMsg* msg = api_->multi_info_read(multi_, &queued)) {
         if (msg->msg != CURLMSG_DONE || msg->easy_handle != easy_) continue;
         const CURLcode result = msg->data.result;
-        curl_multi_remove_handle(multi_, easy_);
+        api_->multi_remove_handle(multi_, easy_);
         running_ = false;
         return result;
     }
@@ -78,22 +81,22 @@ bool CurlSession::watchesSockets() const {
     FD_ZERO(&write);
     FD_ZERO(&except);
     int maxFd = -1;
-    return curl_multi_fdset(multi_, &read, &write, &except, &maxFd) == CURLM_OK && maxFd >= 0;
+    return api_->multi_fdset(multi_, &read, &write, &except, &maxFd) == CURLM_OK && maxFd >= 0;
 }
 
 void CurlSession::closeConnections() {
     if (running_) {
-        curl_multi_remove_handle(multi_, easy_);
+        api_->multi_remove_handle(multi_, easy_);
         running_ = false;
     }
     // A multi handle's cached connections close with it.
-    curl_multi_cleanup(multi_);
-    multi_ = curl_multi_init();
+    api_->multi_cleanup(multi_);
+    multi_ = api_->multi_init();
 }
 
 QString CurlSession::errorMessage(CURLcode code) const {
     const QString detail = QString::fromUtf8(errorBuffer_).trimmed();
-    return detail.isEmpty() ? QString::fromUtf8(curl_easy_strerror(code)) : detail;
+    return detail.isEmpty() ? QString::fromUtf8(api_->easy_strerror(code)) : detail;
 }
 
 size_t CurlSession::onHeader(char* data, size_t size, size_t count, void* self) {

@@ -2,10 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
-
-#include <curl/curl.h>
-
 #include <optional>
+
+#include "core/ftp/curl_library.h"
 
 // One libcurl easy handle driven through a multi handle of its own. The
 // multi handle's connection cache keeps the FTP control connection open
@@ -18,8 +17,10 @@ public:
     CurlSession(const CurlSession&) = delete;
     CurlSession& operator=(const CurlSession&) = delete;
 
-    // False when libcurl could not create its handles.
+    // False when libcurl could not be loaded or could not create its handles.
     [[nodiscard]] bool valid() const { return easy_ != nullptr && multi_ != nullptr; }
+    // The library's entry points; only for a valid session.
+    [[nodiscard]] const CurlApi& api() const { return *api_; }
 
     // The handle to set the next request's options on. `prepare` resets
     // every option and installs the reply and error capture.
@@ -50,6 +51,7 @@ private:
     [[nodiscard]] std::optional<CURLcode> takeResult();
     [[nodiscard]] bool watchesSockets() const;
 
+    const CurlApi* api_ = nullptr;
     CURL* easy_ = nullptr;
     CURLM* multi_ = nullptr;
     bool running_ = false;
