@@ -7,13 +7,13 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
 
+#include "core/formats/replacing_file.h"
 #include "core/phases/phase_writer.h"
 
 namespace {
@@ -93,33 +93,48 @@ int main(int argc, char** argv) {
 
     const std::vector<Page> work = makeWork(300, image);
     const QString phasesPath = dir.filePath("phases.prop");
-    const Timing phases = bestOf(7, [&] {
-        if (!writePhaseFile(work, effects, phasesPath).ok) std::fprintf(stderr, "phase writing failed\n");
-    });
+    if (!writePhaseFile(work, effects, phasesPath).ok) std::fprintf(stderr, "phase writing failed\n");
     QFile written(phasesPath);
     written.open(QIODevice::ReadOnly);
     const QByteArray bytes = written.readAll();
     const QString plainPath = dir.filePath("plain.prop");
-    const Timing plain = bestOf(7, [&] {
-        QFile out(plainPath);
-        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
-            std::fprintf(stderr, "write failed\n");
-    });
-    // The writer replaces its file atomically (temporary file, sync,
-    // rename); the same bytes through that path show what of the time is
-    // that safety rather than making the phases.
-    const Timing atomic = bestOf(7, [&] {
-        QSaveFile out(plainPath);
-        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-            std::fprintf(stderr, "write failed\n");
-    });
-    std::printf("300 pages, %.1f MB (best of 7)\n", static_cast<double>(bytes.size()) / 1e6);
-    std::printf("  phase writing: %6.1f ms wall, %6.1f ms CPU\n", phases.wallMs, phases.cpuMs);
-    std::printf("  plain write:   %6.1f ms wall, %6.1f ms CPU\n", plain.wallMs, plain.cpuMs);
-    std::printf("  atomic write:  %6.1f ms wall, %6.1f ms CPU\n", atomic.wallMs, atomic.cpuMs);
-    std::printf("  ratio to the plain write:  %5.2f wall, %5.2f CPU (goal <= 2)\n",
-                phases.wallMs / plain.wallMs, phases.cpuMs / plain.cpuMs);
-    std::printf("  ratio to the atomic write: %5.2f wall, %5.2f CPU\n", phases.wallMs / atomic.wallMs,
-                phases.cpuMs / atomic.cpuMs);
+    // The three take turns, so a slow moment of the machine falls on all of
+    // them alike; each round's own ratio is kept besides the best times.
+    constexpr int kRounds = 15;
+    Timing phases;
+    Timing plain;
+    Timing replaced;
+    std::vector<double> ratios;
+    for (int round = 0; round < kRounds; ++round) {
+        const Timing p = bestOf(1, [&] {
+            if (!writePhaseFile(work, effects, phasesPath).ok) std::fprintf(stderr, "phase writing failed\n");
+        });
+        const Timing w = bestOf(1, [&] {
+            QFile out(plainPath);
+            if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+                std::fprintf(stderr, "write failed\n");
+        });
+        // The writer replaces its file (written beside, renamed); the same
+        // bytes through that path show what of the time is the replacing.
+        const Timing r = bestOf(1, [&] {
+            ReplacingFile out(plainPath);
+            if (!out.open() || out.device().write(bytes) != bytes.size() || !out.commit())
+                std::fprintf(stderr, "write failed\n");
+        });
+        phases = {std::min(phases.wallMs, p.wallMs), std::min(phases.cpuMs, p.cpuMs)};
+        plain = {std::min(plain.wallMs, w.wallMs), std::min(plain.cpuMs, w.cpuMs)};
+        replaced = {std::min(replaced.wallMs, r.wallMs), std::min(replaced.cpuMs, r.cpuMs)};
+        ratios.push_back(p.wallMs / w.wallMs);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("300 pages, %.1f MB (best of %d rounds)\n", static_cast<double>(bytes.size()) / 1e6, kRounds);
+    std::printf("  phase writing:  %6.1f ms wall, %6.1f ms CPU\n", phases.wallMs, phases.cpuMs);
+    std::printf("  plain write:    %6.1f ms wall, %6.1f ms CPU\n", plain.wallMs, plain.cpuMs);
+    std::printf("  replacing write:%6.1f ms wall, %6.1f ms CPU\n", replaced.wallMs, replaced.cpuMs);
+    std::printf(
+        "  ratio to the plain write:  %5.2f wall (best times), %5.2f CPU; median of rounds %5.2f wall "
+        "(goal <= 2)\n",
+        phases.wallMs / plain.wallMs, phases.cpuMs / plain.cpuMs, ratios[ratios.size() / 2]);
+    std::printf("  ratio to the replacing write: %5.2f wall\n", phases.wallMs / replaced.wallMs);
     return 0;
 }
