@@ -1,7 +1,8 @@
-#include "support/ftp_fixture.h"
-
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+
+#include "support/ftp_fixture.h"
 
 namespace {
 
@@ -16,11 +17,12 @@ protected:
     // Runs tavrel-cli with `args`, `stdinText` on its standard input and the
     // password variable set when `envPassword` is given.
     CliResult cli(const QStringList& args, const QByteArray& stdinText,
-                  const std::optional<QString>& envPassword = std::nullopt) {
+                  const std::optional<QString>& envPassword = std::nullopt, const QString& libraryDir = {}) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove("TAVREL_FTP_PASSWORD");
         if (envPassword) env.insert("TAVREL_FTP_PASSWORD", *envPassword);
+        if (!libraryDir.isEmpty()) env.insert("LD_LIBRARY_PATH", libraryDir);
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(TAVREL_BIN_DIR "/tavrel-cli"), QStringList{"upload"} + args);
         if (!p.waitForStarted(10000)) return {};
@@ -69,6 +71,18 @@ TEST_F(UploadCommandTest, AFailedRunIsTheExitStatus) {
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.out.endsWith("# 接続に失敗しました\n# 中止しました\n")) << r.out.toStdString();
     EXPECT_FALSE(r.out.contains("wrong"));
+}
+
+TEST_F(UploadCommandTest, WithoutAUsableLibcurlTheRunStopsAtInitialisation) {
+    // libcurl is loaded only when a transfer starts; a broken one found
+    // first on the library path ends the run with the program's message.
+    local.write("comic/a.jpg", "a");
+    const QString broken = local.write("lib/libcurl.so.4", "not a library");
+    const CliResult r = cli({local.file("comic"), "--server", server.address(), "--user", "tester"}, "",
+                            "s3cret", QFileInfo(broken).path());
+    EXPECT_EQ(r.status, 1) << r.err.toStdString();
+    EXPECT_TRUE(r.out.endsWith("# WinInetの初期化に失敗しました\n# 中止しました\n")) << r.out.toStdString();
+    EXPECT_EQ(countCommands("USER"), 0);
 }
 
 TEST_F(UploadCommandTest, RefusesBadArgumentsAndPasswordsOnTheCommandLine) {
