@@ -281,7 +281,9 @@ describe('reader controls', () => {
       await page.click(`.lp-speed-button[data-speed="${speed}"]`);
       assert.equal(await page.getAttribute(`.lp-speed-button[data-speed="${speed}"]`, 'aria-pressed'), 'true');
       const target = sample.phases[rests[1]];
-      await page.clock.runFor((target.start - 1) / speed);
+      // Whole milliseconds: the clock rounds a fraction up, which at double
+      // speed would carry the play onto the phase's own start.
+      await page.clock.runFor(Math.floor((target.start - 1) / speed));
       assert.equal((await viewerState(page)).phase, target.number - 1, `speed ${speed}`);
       await page.clock.runFor(20);
       assert.equal((await viewerState(page)).phase, target.number, `speed ${speed}`);
