@@ -1,6 +1,7 @@
 #include "core/formats/page_image_reader.h"
 
 #include <QFile>
+#include <QtGlobal>
 #include <QTemporaryDir>
 
 #include <cstddef>
@@ -10,6 +11,13 @@
 // has more pixels than the budget allows. The budget is small so that the
 // fuzzer spends its time on headers rather than on decoding large pictures.
 // Seeds: tiny baseline and progressive JPEGs, a cut JPEG, a BMP and a PNG.
+// Qt's decoders warn about every damaged header; millions of such lines
+// would bury the fuzzer's own report.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    qputenv("QT_LOGGING_RULES", "qt.gui.imageio*=false");
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("page"));
