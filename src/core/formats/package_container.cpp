@@ -1,16 +1,15 @@
 #include "core/formats/package_container.h"
 
-#include "core/formats/byte_reader.h"
-#include "core/formats/cp932.h"
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <unistd.h>
-
 #include <algorithm>
 #include <limits>
+
+#include "core/formats/byte_reader.h"
+#include "core/formats/cp932.h"
 
 namespace {
 
@@ -128,6 +127,7 @@ QString pageImageEntryName(int number) {
 
 bool isPlainEntryName(const QString& name) {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
+    if (QFile::encodeName(name).size() > kMaxEntryNameBytes) return false;
     return std::none_of(name.begin(), name.end(), [](QChar c) {
         return c == u'/' || c == u'\\' || c == u':' || c.category() == QChar::Other_Control;
     });

@@ -12,7 +12,9 @@
 // bytes in the same order.
 
 inline constexpr int kMaxPackageEntries = 255;
-// Longer names cannot be file names anywhere the package is unpacked.
+// Longer names cannot be file names anywhere the package is unpacked: the
+// limit holds for the name in the package (CP932) and for the name of the
+// unpacked file (UTF-8, where a half-width katakana takes three bytes).
 inline constexpr qsizetype kMaxEntryNameBytes = 255;
 
 // Entry 0 of every package.
@@ -22,7 +24,8 @@ inline const QString kDataEntryName = QStringLiteral("QXInf.dat");
 [[nodiscard]] QString pageImageEntryName(int number);
 
 // A name that is a file name and nothing more: no separator, no drive, not
-// "." or "..", no NUL or other control character.
+// "." or "..", no NUL or other control character, and short enough for a
+// file system.
 [[nodiscard]] bool isPlainEntryName(const QString& name);
 
 // One entry to be written: its name and the file holding its bytes.

@@ -1,12 +1,12 @@
 #include "core/formats/package_container.h"
 
-#include "support/package_bytes.h"
-#include "support/temp_dir.h"
+#include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QDir>
 
-#include <gtest/gtest.h>
+#include "support/package_bytes.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -36,11 +36,12 @@ TEST(PackageContainer, PlainEntryNames) {
     for (const QString& good : {QStringLiteral("QXInf.dat"), QStringLiteral("_C_001.jpg"),
                                 QStringLiteral("表.jpg"), QStringLiteral("..."), QStringLiteral("a b.jpg")})
         EXPECT_TRUE(isPlainEntryName(good)) << good.toStdString();
-    for (const QString& bad :
-         {QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("../x.jpg"),
-          QStringLiteral("a/b"), QStringLiteral("a\\b"), QStringLiteral("C:x.jpg"),
-          QStringLiteral("/etc/passwd"), QStringLiteral("a\nb"), QStringLiteral("a\x01"),
-          QString(QChar(0)) + "x", QStringLiteral("a\x7f"), QStringLiteral("a\u0085")})
+    EXPECT_TRUE(isPlainEntryName(QString(85, QChar(u'ｶ'))));
+    for (const QString& bad : {QString(), QStringLiteral("."), QStringLiteral(".."),
+                               QStringLiteral("../x.jpg"), QStringLiteral("a/b"), QStringLiteral("a\\b"),
+                               QStringLiteral("C:x.jpg"), QStringLiteral("/etc/passwd"),
+                               QStringLiteral("a\nb"), QStringLiteral("a\x01"), QString(QChar(0)) + "x",
+                               QStringLiteral("a\x7f"), QStringLiteral("a\u0085"), QString(86, QChar(u'ｶ'))})
         EXPECT_FALSE(isPlainEntryName(bad)) << bad.toStdString();
 }
 
@@ -125,6 +126,9 @@ TEST(PackageContainer, DamagedOrHostileIndexesAreRefused) {
         {"name control", rawPackage({{"QXInf.dat", "d"}, {"a\tb", "x"}})},
         {"name empty", rawPackage({{"QXInf.dat", "d"}, {"", "x"}})},
         {"name too long", rawPackage({{"QXInf.dat", "d"}, {QByteArray(300, 'n'), "x"}})},
+        // 95 bytes in the package, 265 as the name of the unpacked file.
+        {"name too long unpacked",
+         rawPackage({{"QXInf.dat", "d"}, {"_C_0" + QByteArray(85, '\xCB') + "01.jpg", "x"}})},
         {"name twice", rawPackage({{"QXInf.dat", "d"}, {"_C_001.jpg", "x"}, {"_c_001.JPG", "y"}})},
     };
     for (const Case& c : cases) EXPECT_FALSE(index(c.bytes).ok()) << c.what;

@@ -1,22 +1,20 @@
 #include "core/project/project_files.h"
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <random>
+
 #include "core/formats/data_entry.h"
 #include "core/formats/package_container.h"
 #include "support/jpeg_files.h"
 #include "support/package_bytes.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
-
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QFileInfo>
-
-#include <unistd.h>
-
-#include <random>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -56,7 +54,8 @@ protected:
 
     QString image(const QString& name, int seed) {
         const QString path = files.file(name);
-        EXPECT_TRUE(QFileInfo::exists(writeJpeg(path, 16 + seed, 12, QColor::fromHsv((seed * 47) % 360, 160, 220))));
+        EXPECT_TRUE(
+            QFileInfo::exists(writeJpeg(path, 16 + seed, 12, QColor::fromHsv((seed * 47) % 360, 160, 220))));
         return path;
     }
 
@@ -401,6 +400,9 @@ TEST_F(ProjectFiles, DamagedAndHostilePackagesChangeNothing) {
         {"name NUL", rawPackage({{"QXInf.dat", entry}, {QByteArray("evil\0.jpg", 9), jpeg}})},
         {"name escape", rawPackage({{"QXInf.dat", entry}, {"evil\x1b.jpg", jpeg}})},
         {"name parent alone", rawPackage({{"QXInf.dat", entry}, {"..", jpeg}})},
+        // Found by fuzzing: 95 bytes in the package, 265 as a file name.
+        {"name too long once unpacked",
+         rawPackage({{"QXInf.dat", entry}, {"_C_0" + QByteArray(85, '\xCB') + "01.jpg", jpeg}})},
         {"page naming a path", rawPackage({{"QXInf.dat", pageNamingAPath}, {"_C_001.jpg", jpeg}})},
     };
     // Each case gets a new file: truncating one just written makes the
