@@ -1,9 +1,9 @@
 // Saving a work of 200 pages with 5 MB images, against `cat` of the same
-// image files in the same run. Usage: save_bench [FOLDER] (default: the
-// system's temporary folder). Needs about 3 GB there for the duration.
-#include "core/formats/data_entry.h"
-#include "core/formats/package_container.h"
-#include "core/project/project_files.h"
+// image files in the same run. Usage: save_bench [FOLDER [--varied]]
+// (default: the system's temporary folder, images of exactly 5 MiB; with
+// --varied, about 5 MB each and each of its own length). Needs about 3 GB
+// there for the duration.
+#include <unistd.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -12,14 +12,15 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
-
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <random>
 #include <vector>
+
+#include "core/formats/data_entry.h"
+#include "core/formats/package_container.h"
+#include "core/project/project_files.h"
 
 namespace {
 
@@ -27,9 +28,16 @@ constexpr int kPages = 200;
 constexpr qint64 kImageBytes = qint64(5) << 20;
 constexpr int kRounds = 8;
 
-// One real JPEG of noise, padded past its end marker to 5 MB (readers stop at
-// the marker), copied for every page.
-QStringList makeImages(const QDir& dir) {
+// The length of page `i`'s image: exactly 5 MiB, a whole number of memory
+// pages, or (`varied`) about 5 MB and different for every page, as real
+// pictures are; then neither the save nor `cat` writes at page boundaries.
+qint64 imageBytes(int i, bool varied) {
+    return varied ? 5'000'000 + (qint64(i) * 7919) % 4096 : kImageBytes;
+}
+
+// One real JPEG of noise, padded past its end marker (readers stop at the
+// marker) to each page's length.
+QStringList makeImages(const QDir& dir, bool varied) {
     QImage noise(1400, 1000, QImage::Format_RGB32);
     std::mt19937 random(7);
     for (int y = 0; y < noise.height(); ++y)
@@ -38,12 +46,13 @@ QStringList makeImages(const QDir& dir) {
     noise.save(first, "JPG", 95);
     QFile file(first);
     file.open(QIODevice::Append);
-    file.write(QByteArray(std::max<qint64>(0, kImageBytes - file.size()), '\0'));
+    file.write(QByteArray(std::max<qint64>(0, imageBytes(1, varied) - file.size()), '\0'));
     file.close();
     QStringList paths{first};
     for (int i = 2; i <= kPages; ++i) {
         paths << dir.filePath(QStringLiteral("page%1.jpg").arg(i, 3, 10, QLatin1Char('0')));
         QFile::copy(first, paths.last());
+        QFile(paths.last()).resize(imageBytes(i, varied));
     }
     return paths;
 }
@@ -121,12 +130,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     const QDir dir(folder.path());
-    std::printf("writing %d images of %lld bytes into %s\n", kPages, static_cast<long long>(kImageBytes),
-                qPrintable(dir.path()));
-    const QStringList images = makeImages(dir);
+    const bool varied = argc > 2 && QByteArray(argv[2]) == "--varied";
+    std::printf("writing %d images of %s into %s\n", kPages,
+                varied ? "about 5 MB, each of its own length" : "5 MiB each", qPrintable(dir.path()));
+    const QStringList images = makeImages(dir, varied);
     Work work = workOf(images);
     const ProjectPlaces places{ProgramFolder{dir.path(), dir.path()}, dir.path()};
-    const double megabytes = double(kPages) * double(kImageBytes) / 1e6;
+    double megabytes = 0;
+    for (int i = 1; i <= kPages; ++i) megabytes += double(imageBytes(i, varied)) / 1e6;
 
     double cat = 1e9;
     double catSync = 1e9;
@@ -156,9 +167,7 @@ int main(int argc, char** argv) {
     std::printf("best of %d rounds, %.0f MB of images:\n", kRounds, megabytes);
     std::printf("  cat            %7.3f s  %8.1f MB/s\n", cat, megabytes / cat);
     std::printf("  cat + sync     %7.3f s  %8.1f MB/s\n", catSync, megabytes / catSync);
-    std::printf(
-        "  save package   %7.3f s  %8.1f MB/s  (written beside, renamed)\n", save,
-        megabytes / save);
+    std::printf("  save package   %7.3f s  %8.1f MB/s  (written beside, renamed)\n", save, megabytes / save);
     std::printf("  package stream %7.3f s  %8.1f MB/s  (the same writer into a plain file, no flush)\n",
                 stream, megabytes / stream);
     std::printf(
