@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,14 +21,6 @@ const char* const kExampleWork = R"({"pages": [{"imagePath": "p1.jpg", "directio
     {"kind": 41, "value": 1000}, {"kind": 42, "value": 100},
     {"kind": 0, "value": 0, "points": [[0,0],[200,0],[200,100],[0,100],[0,0]]},
     {"kind": 0, "value": 0, "points": [[100,0],[300,0],[300,100],[100,100],[100,0]]}]}]})";
-
-QStringList filesUnder(const QString& folder) {
-    QStringList files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) files << QDir(folder).relativeFilePath(it.next());
-    files.sort();
-    return files;
-}
 
 TEST(CliEffects, ListsTheShippedEffectsWithTheirIcons) {
     const CliRun run = runCli({"effects"});

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // A fresh folder for one test, removed afterwards.
@@ -18,6 +19,10 @@ private:
 };
 
 [[nodiscard]] QByteArray readAll(const QString& path);
+
+// Every file below `root`, relative to it and sorted, so a test can see
+// what appeared.
+[[nodiscard]] QStringList filesUnder(const QString& root);
 
 // Path of a fixture in tests/data.
 [[nodiscard]] QString fixture(const QString& name);

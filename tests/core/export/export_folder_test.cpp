@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QDirIterator>
 #include <QImage>
 
 #include "core/export/export_name.h"
@@ -51,14 +50,6 @@ struct Fixture {
         return j;
     }
 };
-
-QStringList filesUnder(const QString& folder) {
-    QStringList files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) files << QDir(folder).relativeFilePath(it.next());
-    files.sort();
-    return files;
-}
 
 TEST(ExportName, OnlyLettersDigitsHyphenAndUnderscore) {
     for (const char* ok : {"comic_01", "A-b", "x", "ABCxyz019-_"}) EXPECT_TRUE(isValidExportName(ok)) << ok;

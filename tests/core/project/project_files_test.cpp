@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <random>
@@ -20,15 +19,6 @@ namespace {
 
 Direction rect(int x0, int y0, int x1, int y1) {
     return Direction::region({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}});
-}
-
-// Every file below `root`, relative to it, so a test can see what appeared.
-QStringList filesUnder(const QString& root) {
-    QStringList files;
-    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) files << QDir(root).relativeFilePath(it.next());
-    files.sort();
-    return files;
 }
 
 void expectSameWork(const Work& a, const Work& b) {
