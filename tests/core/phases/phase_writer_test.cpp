@@ -9,6 +9,7 @@
 #include "core/phases/phase_file_reader.h"
 #include "core/phases/phase_steps.h"
 #include "support/temp_dir.h"
+#include "support/worked_example.h"
 
 namespace {
 
@@ -83,19 +84,7 @@ TEST(PhaseWriter, WorkedExampleByteForByte) {
     const QString image = images.write("pics/p1.jpg", "jpeg");
     const Written w = write({page({stop(1000), move(100), region(A), region(B)}, image)});
     ASSERT_TRUE(w.result.ok) << w.result.error.toStdString();
-    const QByteArray expected =
-        "lp.images.count=1\r\n"
-        "lp.images.0.URL=images/phases/p1.jpg\r\n"
-        "lp.phases.0.image=0\r\nlp.phases.0.poly.cord=0,0,200,0,200,100,0,100,0,0\r\n"
-        "lp.phases.0.time=1000\r\nlp.phases.0.cord=-300,-225\r\n"
-        "lp.phases.1.image=0\r\nlp.phases.1.poly.cord=0,0,200,0,200,100,0,100,0,0\r\n"
-        "lp.phases.1.time=50\r\nlp.phases.1.cord=-300,-225\r\n"
-        "lp.phases.2.image=0\r\nlp.phases.2.poly.cord=50,0,250,0,250,100,50,100,50,0\r\n"
-        "lp.phases.2.time=50\r\nlp.phases.2.cord=-250,-225\r\n"
-        "lp.phases.3.image=0\r\nlp.phases.3.poly.cord=100,0,300,0,300,100,100,100,100,0\r\n"
-        "lp.phases.3.time=1000\r\nlp.phases.3.cord=-200,-225\r\n"
-        "lp.phases.count=4\r\n";
-    EXPECT_EQ(w.bytes, expected);
+    EXPECT_EQ(w.bytes, kWorkedExamplePhases);
     EXPECT_EQ(w.result.phaseCount, 4);
     EXPECT_EQ(w.result.clampedStopTimes, 0);
 }

@@ -1,6 +1,7 @@
 #include "core/preview/preview_build.h"
 
 #include "support/temp_dir.h"
+#include "support/worked_example.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,28 +10,13 @@
 
 namespace {
 
-// The property file of a one-page work: stop 1000, move 100, rectangle A,
-// and rectangle B 100 pixels to the right of A.
-const QByteArray twoRectangles =
-    "lp.images.count=1\r\n"
-    "lp.images.0.URL=images/phases/p1.jpg\r\n"
-    "lp.phases.0.image=0\r\nlp.phases.0.poly.cord=0,0,200,0,200,100,0,100,0,0\r\n"
-    "lp.phases.0.time=1000\r\nlp.phases.0.cord=-300,-225\r\n"
-    "lp.phases.1.image=0\r\nlp.phases.1.poly.cord=0,0,200,0,200,100,0,100,0,0\r\n"
-    "lp.phases.1.time=50\r\nlp.phases.1.cord=-300,-225\r\n"
-    "lp.phases.2.image=0\r\nlp.phases.2.poly.cord=50,0,250,0,250,100,50,100,50,0\r\n"
-    "lp.phases.2.time=50\r\nlp.phases.2.cord=-250,-225\r\n"
-    "lp.phases.3.image=0\r\nlp.phases.3.poly.cord=100,0,300,0,300,100,100,100,100,0\r\n"
-    "lp.phases.3.time=1000\r\nlp.phases.3.cord=-200,-225\r\n"
-    "lp.phases.count=4\r\n";
-
 std::vector<Point> rectangle(int left, int top, int right, int bottom) {
     return {{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}};
 }
 
 TEST(ReadPreviewPhases, ReadsEveryPhaseInFileOrder) {
     TempDir dir;
-    const QString path = dir.write("p.prop", twoRectangles);
+    const QString path = dir.write("p.prop", kWorkedExamplePhases);
     PropertyReader reader;
     const std::vector<PreviewPhase> phases = readPreviewPhases(reader, path);
     ASSERT_EQ(phases.size(), 4u);
