@@ -1,21 +1,35 @@
 #include "core/formats/replacing_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
 
-// A new file gets what the user's file creation mask leaves of rw-rw-rw-.
-mode_t newFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+constexpr int kNameAttempts = 100;
+
+// Creates a file of a new name beside `target`. Created as rw-rw-rw-, so the
+// kernel applies the user's file creation mask as for any new file; reading
+// the mask through umask() would change it for every thread meanwhile.
+int createBeside(const QString& target, QString& created) {
+    const QFileInfo info(target);
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const QString name = info.absolutePath() + QStringLiteral("/.") + info.fileName() + u'.' +
+                             QString::number(QRandomGenerator::system()->generate64(), 36);
+        const int fd =
+            ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) {
+            created = fd >= 0 ? name : QString();
+            return fd;
+        }
+    }
+    return -1;
 }
 
 QString systemError() {
@@ -35,19 +49,16 @@ bool ReplacingFile::open() {
     // points to is the one replaced.
     const QFileInfo info(target_);
     if (info.isSymLink() && info.exists()) target_ = info.canonicalFilePath();
-    QByteArray pattern = QFile::encodeName(QFileInfo(target_).absolutePath() + QStringLiteral("/.") +
-                                           QFileInfo(target_).fileName() + QStringLiteral(".XXXXXX"));
-    const int fd = ::mkstemp(pattern.data());
+    const int fd = createBeside(target_, temporary_);
     if (fd < 0) {
         error_ = systemError();
         return false;
     }
-    temporary_ = QFile::decodeName(pattern);
+    // An existing file keeps its permissions.
     struct stat existing {};
-    const mode_t mode = ::stat(QFile::encodeName(target_).constData(), &existing) == 0
-                            ? existing.st_mode & 07777
-                            : newFileMode();
-    if (::fchmod(fd, mode) != 0 || !file_.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+    const bool keepMode = ::stat(QFile::encodeName(target_).constData(), &existing) == 0;
+    if ((keepMode && ::fchmod(fd, existing.st_mode & 07777) != 0) ||
+        !file_.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
         error_ = systemError();
         ::close(fd);
         discard();

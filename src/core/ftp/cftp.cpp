@@ -98,7 +98,7 @@ bool CFTP::beginConnect(const QString& serverURL, const QString& userName, const
     auto request = std::make_unique<Request>(function);
     request->then = [this] {
         char* entry = nullptr;
-        if (session_->api().easy_getinfo(session_->easy(), CURLINFO_FTP_ENTRY_PATH, &entry) == CURLE_OK &&
+        if (curlApi()->easy_getinfo(session_->easy(), CURLINFO_FTP_ENTRY_PATH, &entry) == CURLE_OK &&
             entry != nullptr)
             cwd_ = resolveRemotePath(QStringLiteral("/"), decodeRemote(QByteArray(entry)));
         connected_ = true;
@@ -166,7 +166,7 @@ bool CFTP::beginCommand(const QString& command, const QString& remotePath, const
     auto request = std::make_unique<Request>(function);
     // The command runs on the login connection before anything else; the
     // path is absolute, so it does not matter where the server stands.
-    request->quote = session_->api().slist_append(nullptr, (command.toLatin1() + *path).constData());
+    request->quote = curlApi()->slist_append(nullptr, (command.toLatin1() + *path).constData());
     curl_slist* quote = request->quote;
     return start(std::move(request), QByteArray(), [quote](CURL* h) {
         curlApi()->easy_setopt(h, CURLOPT_NOBODY, 1L);
@@ -257,7 +257,7 @@ std::int32_t CFTP::getFileSize(const QString& remotePath) {
     });
     if (!started || !wait()) return -1;
     curl_off_t size = -1;
-    session_->api().easy_getinfo(session_->easy(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
+    curlApi()->easy_getinfo(session_->easy(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
     if (size < 0) {
         (void)fail(QStringLiteral("The server did not report the size."), function);
         return -1;

@@ -19,8 +19,6 @@ public:
 
     // False when libcurl could not be loaded or could not create its handles.
     [[nodiscard]] bool valid() const { return easy_ != nullptr && multi_ != nullptr; }
-    // The library's entry points; only for a valid session.
-    [[nodiscard]] const CurlApi& api() const { return *api_; }
 
     // The handle to set the next request's options on. `prepare` resets
     // every option and installs the reply and error capture.
