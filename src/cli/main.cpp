@@ -1,11 +1,11 @@
-#include "cli/cli_output.h"
-#include "cli/commands.h"
-
 #include <QCoreApplication>
 #include <QGuiApplication>
-
 #include <functional>
 #include <map>
+#include <memory>
+
+#include "cli/cli_output.h"
+#include "cli/commands.h"
 
 namespace {
 
@@ -35,7 +35,8 @@ const char* const kUsage =
     "  {\"postingInfo\": {\"title\": \"...\", \"proFlag\": 0, ...},\n"
     "   \"pages\": [{\"imagePath\": \"p1.jpg\", \"spareText\": \"\",\n"
     "              \"directions\": [{\"kind\": 41, \"value\": 1000},\n"
-    "                             {\"kind\": 0, \"value\": 0, \"points\": [[0,0],[200,0],[200,100],[0,100],[0,0]]}]}]}\n"
+    "                             {\"kind\": 0, \"value\": 0, \"points\": "
+    "[[0,0],[200,0],[200,100],[0,100],[0,0]]}]}]}\n"
     "  postingInfo keys: title loginName proFlag magazine genreCode genreOther authorName\n"
     "  authorUrl spare1 comment spare2..spare6, each optional. Direction keys: kind, value,\n"
     "  points (absent = no point array), pointCount (default: number of points), moveTime,\n"
@@ -43,13 +44,17 @@ const char* const kUsage =
 
 struct Command {
     std::function<int(const QStringList&)> run;
+    // Drawing text needs the GUI application and its fonts; the other
+    // commands start without them, which matters when a script runs them
+    // often.
+    bool drawsPictures = false;
 };
 
 const std::map<QString, Command>& commands() {
     static const std::map<QString, Command> table = {
         {"pack", {runPack}},
         {"dump", {runDump}},
-        {"sample", {runSample}},
+        {"sample", {runSample, true}},
         {"effects", {runEffects}},
         {"phases", {runPhases}},
         {"export", {runExport}},
@@ -58,14 +63,20 @@ const std::map<QString, Command>& commands() {
     return table;
 }
 
+std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[]) {
+    const auto it = argc > 1 ? commands().find(QString::fromLocal8Bit(argv[1])) : commands().end();
+    if (it == commands().end() || !it->second.drawsPictures)
+        return std::make_unique<QCoreApplication>(argc, argv);
+    // The offscreen platform keeps the tool free of any display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    // Image work (sample pages, banner pictures) needs QGuiApplication; the
-    // offscreen platform keeps the tool free of any display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
+    QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty() || args.first() == "--help" || args.first() == "-h") {
         cliPrint(QString::fromUtf8(kUsage));
         return args.isEmpty() ? 2 : 0;
