@@ -74,7 +74,13 @@ bool ReplacingFile::commit() {
         discard();
         return false;
     }
+    // A file system may report a failed write only when the file is closed.
     file_.close();
+    if (file_.error() != QFileDevice::NoError) {
+        error_ = file_.errorString();
+        discard();
+        return false;
+    }
     if (std::rename(QFile::encodeName(temporary_).constData(), QFile::encodeName(target_).constData()) != 0) {
         error_ = systemError();
         discard();
