@@ -1,12 +1,15 @@
 // Phase writing against a plain write of the same bytes, and the peak memory
 // of the writer. A 300-page work with 30 regions per page and 1000 ms moves
-// gives about 180 000 phases. Run by hand: build/bench/phases_bench
+// gives about 180 000 phases. The whole command, `tavrel-cli phases` on the
+// same work as JSON, is timed as well, process start and reading included.
+// Run by hand: build/bench/phases_bench
 #include <sys/resource.h>
 #include <time.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "core/formats/replacing_file.h"
+#include "core/formats/work_json.h"
 #include "core/phases/phase_writer.h"
 
 namespace {
@@ -68,6 +72,59 @@ Timing bestOf(int runs, const std::function<void()>& work) {
         best.cpuMs = std::min(best.cpuMs, cpuNow() - cpu);
     }
     return best;
+}
+
+// Wall milliseconds of one run of `tavrel-cli phases` on `json`; -1 when it
+// fails.
+double timeCommand(const QString& json, const QString& out) {
+    QElapsedTimer timer;
+    timer.start();
+    QProcess cli;
+    cli.start(QStringLiteral(TAVREL_BIN_DIR "/tavrel-cli"), {QStringLiteral("phases"), json, out});
+    if (!cli.waitForFinished(60000) || cli.exitStatus() != QProcess::NormalExit || cli.exitCode() != 0)
+        return -1;
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+// Times the command against the plain write of `bytes`, taking turns, and
+// checks that it writes what the writer wrote in this process.
+void benchCommand(const std::vector<Page>& work, const QByteArray& bytes, const QTemporaryDir& dir) {
+    const QString json = dir.filePath("work.json");
+    QFile file(json);
+    if (!file.open(QIODevice::WriteOnly) || file.write(writeWorkJson(WorkData{{}, work})) < 0) return;
+    file.close();
+    const QString out = dir.filePath("command.prop");
+    const QString plainPath = dir.filePath("plain.prop");
+    constexpr int kRounds = 10;
+    std::vector<double> commandMs;
+    std::vector<double> ratios;
+    for (int round = 0; round < kRounds; ++round) {
+        const double c = timeCommand(json, out);
+        if (c < 0) {
+            std::fprintf(stderr, "tavrel-cli phases failed\n");
+            return;
+        }
+        const Timing w = bestOf(1, [&] {
+            QFile plain(plainPath);
+            if (!plain.open(QIODevice::WriteOnly) || plain.write(bytes) != bytes.size())
+                std::fprintf(stderr, "write failed\n");
+        });
+        commandMs.push_back(c);
+        ratios.push_back(c / w.wallMs);
+    }
+    QFile written(out);
+    const bool same = written.open(QIODevice::ReadOnly) && written.readAll() == bytes;
+    std::sort(commandMs.begin(), commandMs.end());
+    std::sort(ratios.begin(), ratios.end());
+    rusage children{};
+    getrusage(RUSAGE_CHILDREN, &children);
+    std::printf("tavrel-cli phases on the same work as JSON (%d rounds)%s\n", kRounds,
+                same ? "" : ", OUTPUT DIFFERS from the writer's");
+    std::printf("  command: median %6.1f ms wall, best %6.1f ms; peak memory %6.1f MB\n",
+                commandMs[commandMs.size() / 2], commandMs.front(),
+                static_cast<double>(children.ru_maxrss) / 1024.0);
+    std::printf("  ratio to the plain write: median of rounds %5.2f (goal <= 2)\n",
+                ratios[ratios.size() / 2]);
 }
 
 }  // namespace
@@ -136,5 +193,6 @@ int main(int argc, char** argv) {
         "(goal <= 2)\n",
         phases.wallMs / plain.wallMs, phases.cpuMs / plain.cpuMs, ratios[ratios.size() / 2]);
     std::printf("  ratio to the replacing write: %5.2f wall\n", phases.wallMs / replaced.wallMs);
+    benchCommand(work, bytes, dir);
     return 0;
 }
