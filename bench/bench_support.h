@@ -62,6 +62,7 @@ public:
     QString openFileName(const QString&) override { return {}; }
     QString saveFileName(const QString&) override { return {}; }
     QString folder(const QString&) override { return {}; }
+    void busy(bool) override {}
 };
 
 // The benchmarks run on the offscreen platform unless told otherwise.

@@ -7,6 +7,15 @@
 //
 // preview_sample_bench [sample.dat]   (default: the sample beside the program)
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QEventLoop>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "bench_support.h"
 #include "core/directions/effect_folder.h"
 #include "core/preview/preview_build.h"
 #include "core/project/project_files.h"
@@ -14,29 +23,7 @@
 #include "ui/preview/preview_stage.h"
 #include "ui/shell/app_state.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QEvent>
-#include <QEventLoop>
-#include <QImageReader>
-#include <QTemporaryDir>
-
-#include <cstdio>
-
 namespace {
-
-// Opening the sample asks nothing; whatever it would show goes to stderr.
-class SilentPrompter : public Prompter {
-public:
-    Answer message(const QString& text, Buttons, Icon, const QString&) override {
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-        return Answer::Ok;
-    }
-    std::optional<QString> input(const QString&, const QString&, const QString&) override { return {}; }
-    QString openFileName(const QString&) override { return {}; }
-    QString saveFileName(const QString&) override { return {}; }
-    QString folder(const QString&) override { return {}; }
-};
 
 // Counts the paint events of the stage: the frames that reached the screen.
 class PaintCounter : public QObject {
@@ -61,7 +48,7 @@ int main(int argc, char** argv) {
     const EffectList effects =
         loadEffects(state.folders.effectFolder, {state.folders.iconFolder, state.folders.iconSpecialMovePath})
             .effects;
-    SilentPrompter prompter;
+    bench::SilentPrompter prompter;
     if (!openProject(state.work, prompter, sample, ProjectPlaces{state.program, temp.path()})) {
         std::fprintf(stderr, "cannot open %s\n", qPrintable(sample));
         return 1;

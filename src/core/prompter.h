@@ -27,4 +27,20 @@ public:
     virtual QString saveFileName(const QString& filter) = 0;
     // A folder picker; empty when cancelled.
     virtual QString folder(const QString& title) = 0;
+    // Long work (reading or writing every page image) starts or ends: the
+    // windows show that the program is busy meanwhile. Nothing is asked or
+    // shown while busy.
+    virtual void busy(bool on) = 0;
+};
+
+// Marks the program busy for the life of the scope.
+class BusyScope {
+public:
+    explicit BusyScope(Prompter& prompter) : prompter_(prompter) { prompter_.busy(true); }
+    ~BusyScope() { prompter_.busy(false); }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    Prompter& prompter_;
 };

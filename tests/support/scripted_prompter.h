@@ -15,6 +15,7 @@ public:
         Buttons buttons;
         Icon icon;
         QString title;
+        bool whileBusy = false;
     };
 
     std::deque<Answer> answers;
@@ -25,9 +26,11 @@ public:
     std::vector<Shown> messages;
     QStringList prompts;      // input prompts and dialog filters/titles, in order
     int fileDialogs = 0;
+    int busyDepth = 0;        // busy spans open now
+    int busySpans = 0;        // busy spans opened in all
 
     Answer message(const QString& text, Buttons buttons, Icon icon, const QString& title) override {
-        messages.push_back({text, buttons, icon, title});
+        messages.push_back({text, buttons, icon, title, busyDepth > 0});
         if (answers.empty()) return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
         const Answer a = answers.front();
         answers.pop_front();
@@ -42,6 +45,10 @@ public:
     QString folder(const QString& title) override {
         prompts << title;
         return take(folders, QString());
+    }
+    void busy(bool on) override {
+        busyDepth += on ? 1 : -1;
+        if (on) ++busySpans;
     }
 
     [[nodiscard]] QStringList messageTexts() const {

@@ -53,6 +53,11 @@ QString browseForFolder(Prompter& prompter, const QString& prompt) {
     return prompter.folder(prompt).trimmed();
 }
 
+ExportResult busyExporting(const ExportJob& job, Prompter& prompter) {
+    const BusyScope busy(prompter);
+    return writeExportFolder(job);
+}
+
 ExportOutcome exportWork(const Work& work, const EffectList& effects, Prompter& prompter,
                          const ProgramFolder& programFolder) {
     const std::optional<QString> name = askName(prompter);
@@ -71,7 +76,7 @@ ExportOutcome exportWork(const Work& work, const EffectList& effects, Prompter& 
     job.templateFolder = programFolder.shippedFile(QStringLiteral("java-data"));
     job.outputFolder = *folder;
     job.name = *name;
-    const ExportResult result = writeExportFolder(job);
+    const ExportResult result = busyExporting(job, prompter);
     if (!result.ok) {
         prompter.message(QStringLiteral("変換できませんでした。\r\n") + result.error, Prompter::Buttons::Ok,
                          Prompter::Icon::Critical, kTitle);

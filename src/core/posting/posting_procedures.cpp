@@ -62,7 +62,7 @@ bool writeUploadFolder(PostingContext& context, PostingWindows& windows, const Q
                     kConvertTitle);
         return false;
     }
-    const ExportResult result = writeExportFolder(uploadJob(context, root, name));
+    const ExportResult result = busyExporting(uploadJob(context, root, name), context.prompter);
     if (!result.ok) {
         showFailure(context.prompter, QStringLiteral("変換できませんでした。\r\n") + result.error,
                     kConvertTitle);

@@ -70,6 +70,18 @@ void showFailure(Prompter& prompter, const Status& status) {
     prompter.message(status.error(), Prompter::Buttons::Ok, Prompter::Icon::Exclamation);
 }
 
+// Writing and unpacking pass every page image: the windows show the program
+// busy meanwhile, and its messages come after.
+Status busyWriting(Work& work, const QString& target, const ProjectPlaces& places, Prompter& prompter) {
+    const BusyScope busy(prompter);
+    return writeProject(work, target, places);
+}
+
+Outcome<QString> busyUnpacking(const QString& path, const QString& tempRoot, Prompter& prompter) {
+    const BusyScope busy(prompter);
+    return unpackIntoWorkingFolder(path, tempRoot);
+}
+
 }  // namespace
 
 Status writeProject(Work& work, const QString& target, const ProjectPlaces& places) {
@@ -105,12 +117,12 @@ bool saveProject(Work& work, Prompter& prompter, bool overwrite, const ProjectPl
     const QString target =
         overwrite && !work.projectPath.isEmpty() ? work.projectPath : askSaveName(prompter);
     if (target.isEmpty()) return false;
-    if (Status s = writeProject(work, target, places); !s.ok()) showFailure(prompter, s);
+    if (Status s = busyWriting(work, target, places, prompter); !s.ok()) showFailure(prompter, s);
     return true;
 }
 
 bool writeExitBackup(Work& work, Prompter& prompter, const ProjectPlaces& places) {
-    const Status s = writeProject(work, QString(), places);
+    const Status s = busyWriting(work, QString(), places, prompter);
     if (!s.ok()) showFailure(prompter, s);
     return s.ok();
 }
@@ -128,7 +140,7 @@ bool openProject(Work& work, Prompter& prompter, const QString& path, const Proj
     }
     WorkData& data = file.value().data;
     if (file.value().isPackage()) {
-        const auto folder = unpackIntoWorkingFolder(path, places.tempRoot);
+        const auto folder = busyUnpacking(path, places.tempRoot, prompter);
         if (!folder.ok()) {
             showFailure(prompter, Status(Failure{folder.error()}));
             return false;

@@ -4,7 +4,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
@@ -20,15 +19,6 @@ namespace {
 const QColor ViewportColour(224, 224, 224);
 constexpr int ScrollSmallStep = 10;
 constexpr int MenuCancelled = 99;
-
-// The hourglass while a page image is read and scaled.
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // One scroll bar from the surface's and the viewport's extent in its
 // direction: the scroll position to keep, or nothing when the surface fits.
@@ -120,7 +110,8 @@ void WorkCanvas::RedrawWorkCanvas() {
 }
 
 void WorkCanvas::ZPicHi() {
-    const WaitCursor wait;
+    // The hourglass while the page image is read and scaled.
+    const BusyScope busy(prompter_);
     const QString& path = work_.workingPage.imagePath;
     if (path.isEmpty()) return;
     // An image that is gone or unreadable leaves the surface at its size,
@@ -188,7 +179,7 @@ void WorkCanvas::surfaceMouse(MouseAction action, int button, int shift, QPointF
 void WorkCanvas::loadPage(const QString& path, bool asNewPage, bool reportFailure) {
     // The picture is read before anything changes, so a file that cannot be
     // read leaves the working page as it was.
-    const PageImageRead read = cache_.decoded(path);
+    const PageImageRead read = decodedWhileBusy(path);
     if (!read.ok()) {
         if (reportFailure)
             prompter_.message(LoadFailedMessage, Prompter::Buttons::Ok, Prompter::Icon::None, read.error);
@@ -239,6 +230,11 @@ void WorkCanvas::continuePicLoad(int mode) {
     if (mode == 1) loadPage(path, false, true);
 }
 
+PageImageRead WorkCanvas::decodedWhileBusy(const QString& path) {
+    const BusyScope busy(prompter_);
+    return cache_.decoded(path);
+}
+
 void WorkCanvas::showPageImage() {
     PicPic->clearPersistent();
     const QString& path = work_.workingPage.imagePath;
@@ -246,7 +242,7 @@ void WorkCanvas::showPageImage() {
     if (!check.exists) {
         PicPic->setPagePicture(QImage());
         prompter_.message(check.message, Prompter::Buttons::Ok, Prompter::Icon::Information);
-    } else if (const PageImageRead read = cache_.decoded(path); read.ok()) {
+    } else if (const PageImageRead read = decodedWhileBusy(path); read.ok()) {
         PicPic->setPagePicture(read.image);
     } else {
         PicPic->setPagePicture(QImage());

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -84,4 +85,12 @@ QString QtPrompter::saveFileName(const QString& filter) {
 
 QString QtPrompter::folder(const QString& title) {
     return QFileDialog::getExistingDirectory(parent_, title);
+}
+
+void QtPrompter::busy(bool on) {
+    if (on) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        return;
+    }
+    QGuiApplication::restoreOverrideCursor();
 }

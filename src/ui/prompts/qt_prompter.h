@@ -15,6 +15,7 @@ public:
     QString openFileName(const QString& filter) override;
     QString saveFileName(const QString& filter) override;
     QString folder(const QString& title) override;
+    void busy(bool on) override;
 
     // "JPEGファイル (*.jpg;*.jpeg)|*.jpg;*.jpeg" -> "JPEGファイル (*.jpg;*.jpeg) (*.jpg *.jpeg)"
     static QString qtFilter(const QString& filter);

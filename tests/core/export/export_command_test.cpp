@@ -53,6 +53,11 @@ TEST(ExportCommand, NameAndFolderLeadToTheFinishedFolder) {
     EXPECT_EQ(readAll(s.dir.file("out/comic_01/index.html")), "\r\n<title>Title</title>comic_01.prop\r\n");
     EXPECT_EQ(readAll(s.dir.file("out/comic_01/comic_01.prop")),
               "lp.images.count=0\r\nlp.phases.count=0\r\n");
+    // Busy while the folder is built only: the questions come before, the
+    // completion message after.
+    EXPECT_EQ(s.prompter.busySpans, 1);
+    EXPECT_EQ(s.prompter.busyDepth, 0);
+    for (const auto& shown : s.prompter.messages) EXPECT_FALSE(shown.whileBusy);
 }
 
 TEST(ExportCommand, InvalidAndEmptyNamesAskAgain) {
@@ -112,6 +117,8 @@ TEST(ExportCommand, FailureIsShownWithTheFileItConcerns) {
     EXPECT_TRUE(s.prompter.messages[1].text.contains("java-data"));
     EXPECT_TRUE(s.prompter.messages[1].text.contains("index.html"));
     EXPECT_EQ(s.prompter.messages[1].icon, Prompter::Icon::Critical);
+    EXPECT_FALSE(s.prompter.messages[1].whileBusy);
+    EXPECT_EQ(s.prompter.busyDepth, 0);
     EXPECT_FALSE(QFileInfo::exists(s.dir.file("out/comic_01")));
 }
 

@@ -233,6 +233,29 @@ TEST_F(ProjectFiles, AFailureWhileWritingKeepsTheOldPackageAndPath) {
     EXPECT_EQ(work.projectPath, path);
 }
 
+TEST_F(ProjectFiles, WritingAndUnpackingShowTheProgramBusyWithNoMessageMeanwhile) {
+    Work work = twoPageWork();
+    const QString path = saveAs(work, "work.dat");
+    EXPECT_EQ(prompter.busySpans, 1);
+    Work back = opened(path);
+    EXPECT_EQ(prompter.busySpans, 2);
+    EXPECT_TRUE(writeExitBackup(work, prompter, places()));
+    EXPECT_EQ(prompter.busySpans, 3);
+
+    // Failures are told once the busy span has ended.
+    QFile::remove(files.file("b.jpeg"));
+    EXPECT_TRUE(saveProject(work, prompter, true, places()));
+    EXPECT_FALSE(writeExitBackup(work, prompter, places()));
+    // A working folder that is a link is refused, so the unpacking fails.
+    ASSERT_TRUE(QDir(workingFolder()).removeRecursively());
+    ASSERT_TRUE(QFile::link(files.path(), workingFolder().chopped(1)));
+    EXPECT_FALSE(openProject(back, prompter, path, places()));
+    EXPECT_EQ(prompter.busySpans, 6);
+    EXPECT_EQ(prompter.busyDepth, 0);
+    ASSERT_EQ(prompter.messages.size(), 3u) << prompter.messageTexts().join('|').toStdString();
+    for (const auto& shown : prompter.messages) EXPECT_FALSE(shown.whileBusy) << shown.text.toStdString();
+}
+
 TEST_F(ProjectFiles, TooManyPagesForTheReaderAreRefused) {
     const QString shared = image("shared.jpg", 3);
     Work work = workOf(QStringList(255, shared));

@@ -30,6 +30,9 @@ TEST_F(CanvasLoading, NewPageFromTheDialogIsNumberedAfterTheStoredPages) {
     EXPECT_EQ(work.workingPage.imagePath, dir.file("page.jpg"));
     EXPECT_EQ(canvas.surface().size(), QSize(64, 48));
     EXPECT_EQ(canvas.surface().pos(), QPoint(0, 0));
+    // Busy while the picture is decoded and scaled; over once it shows.
+    EXPECT_GE(prompter.busySpans, 1);
+    EXPECT_EQ(prompter.busyDepth, 0);
 }
 
 TEST_F(CanvasLoading, ReplaceKeepsTheDirections) {
@@ -89,6 +92,8 @@ TEST_F(CanvasLoading, DroppedFolderIsRefused) {
     EXPECT_EQ(prompter.messages[0].text, WorkCanvas::DropJpegMessage);
     EXPECT_EQ(prompter.messages[1].text, WorkCanvas::LoadFailedMessage);
     EXPECT_FALSE(prompter.messages[1].title.isEmpty());
+    EXPECT_FALSE(prompter.messages[1].whileBusy);
+    EXPECT_EQ(prompter.busyDepth, 0);
     EXPECT_EQ(work.workingPage, before);
 }
 
