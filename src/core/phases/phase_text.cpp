@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr std::size_t kFlushBytes = 256 * 1024;
-
 // The camera's top-left corner on one axis: a stage-sized window centred on
 // the box, the halving done in floating point.
 std::int32_t cameraCorner(std::int32_t low, std::int32_t high, std::int32_t stage) {
@@ -102,20 +100,21 @@ inline char* put(char* p, std::int64_t v) {
     return putWide(p, u);
 }
 
-// The phase number, formatted once and repeated on each of its four lines.
-struct PhaseNumber {
-    char digits[24];
-    std::size_t size;
-};
-
-inline char* put(char* p, const PhaseNumber& k) {
-    std::memcpy(p, k.digits, sizeof k.digits);  // a fixed size copies inline; the buffer has room
-    return p + k.size;
-}
-
 }  // namespace
 
-void PhaseText::reserve(std::size_t bytes) {
+void PhaseText::PhaseNumber::increment() {
+    std::size_t i = size;
+    while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+    if (i > 0) {
+        ++digits[i - 1];
+        return;
+    }
+    std::memmove(digits + 1, digits, size);
+    digits[0] = '1';
+    ++size;
+}
+
+void PhaseText::makeRoom(std::size_t bytes) {
     if (block_.used >= kFlushBytes) block_ = writer_.write(std::move(block_));
     if (block_.bytes.size() < block_.used + bytes)
         block_.bytes.resize(std::max(block_.used + bytes, kFlushBytes * 2));
@@ -138,15 +137,19 @@ void PhaseText::phase(std::span<const Point> outline, std::int32_t stopTime) {
     // Four lines of at most 64 characters besides the points, and at most
     // 24 characters a point.
     reserve(4 * 64 + outline.size() * 24);
-    PhaseNumber k{};
-    k.size = static_cast<std::size_t>(put(k.digits, next_++) - k.digits);
+    // The phase number on each of its four lines; a fixed-size copy is
+    // inlined, and the reserved room covers the bytes past the number.
+    const auto number = [this](char* at) {
+        std::memcpy(at, next_.digits, sizeof next_.digits);
+        return at + next_.size;
+    };
     char* p = block_.bytes.data() + block_.used;
     p = put(p, "lp.phases.");
-    p = put(p, k);
+    p = number(p);
     p = put(p, ".image=");
     p = put(p, page_);
     p = put(p, "\r\nlp.phases.");
-    p = put(p, k);
+    p = number(p);
     p = put(p, ".poly.cord=");
     // The box the camera centres on is gathered on the way (phaseBox).
     Box box{outline[0].x, outline[0].y, outline[0].x, outline[0].y};
@@ -163,24 +166,26 @@ void PhaseText::phase(std::span<const Point> outline, std::int32_t stopTime) {
     }
     if (outline.size() == 1) box = phaseBox(outline);
     p = put(p, "\r\nlp.phases.");
-    p = put(p, k);
+    p = number(p);
     p = put(p, ".time=");
     p = put(p, std::int64_t{stopTime});
     p = put(p, "\r\nlp.phases.");
-    p = put(p, k);
+    p = number(p);
     p = put(p, ".cord=");
     p = put(p, std::int64_t{cameraCorner(box.left, box.right, stage_.width)});
     *p++ = ',';
     p = put(p, std::int64_t{cameraCorner(box.top, box.bottom, stage_.height)});
     p = put(p, "\r\n");
     block_.used = static_cast<std::size_t>(p - block_.bytes.data());
+    next_.increment();
+    ++count_;
 }
 
 bool PhaseText::finish() {
     reserve(64);
     char* p = block_.bytes.data() + block_.used;
     p = put(p, "lp.phases.count=");
-    p = put(p, next_);
+    p = put(p, count_);
     p = put(p, "\r\n");
     block_.used = static_cast<std::size_t>(p - block_.bytes.data());
     block_ = writer_.write(std::move(block_));

@@ -29,19 +29,35 @@ public:
     // Writes the closing count line and whatever is buffered.
     [[nodiscard]] bool finish();
 
-    [[nodiscard]] std::int64_t phaseCount() const { return next_; }
+    [[nodiscard]] std::int64_t phaseCount() const { return count_; }
     [[nodiscard]] std::int64_t clampedStopTimes() const { return clamped_; }
     [[nodiscard]] bool failed() { return writer_.failed(); }
 
 private:
+    // A block is handed on once it holds this much.
+    static constexpr std::size_t kFlushBytes = 256 * 1024;
+
+    // The next phase's number as text, counted up in place: formatting it
+    // anew for every phase cost a tenth of the writing.
+    struct PhaseNumber {
+        char digits[24] = {'0'};
+        std::size_t size = 1;
+        void increment();
+    };
+
     // Room for `bytes` more at the end of the block, handing it on first
-    // when it is full.
-    void reserve(std::size_t bytes);
+    // when it is full. Inline: it runs for every phase.
+    void reserve(std::size_t bytes) {
+        if (block_.used < kFlushBytes && block_.used + bytes <= block_.bytes.size()) return;
+        makeRoom(bytes);
+    }
+    void makeRoom(std::size_t bytes);
 
     BlockWriter writer_;
     Block block_;
     StageSize stage_;
     std::int64_t page_ = 0;
-    std::int64_t next_ = 0;
+    PhaseNumber next_;
+    std::int64_t count_ = 0;
     std::int64_t clamped_ = 0;
 };

@@ -334,6 +334,20 @@ TEST(PhaseWriter, NumbersOnBothSidesOfFourDigitsAreWrittenWhole) {
     EXPECT_EQ(w.file.phases[0].poly, poly(outline));
 }
 
+TEST(PhaseWriter, PhaseNumbersCountOnAcrossEveryNumberOfDigits) {
+    // 1 000 steps between two phases: numbers 0 to 1001, four lines each.
+    const Written w = write({page({move(50000), region(A), region(B)})});
+    ASSERT_EQ(w.result.phaseCount, 1002);
+    const QList<QByteArray> lines = w.bytes.split('\n');
+    qsizetype at = 0;
+    while (at < lines.size() && !lines[at].startsWith("lp.phases.0.image=")) ++at;
+    ASSERT_LT(at + 4 * 1002, lines.size());
+    for (int k = 0; k < 1002; ++k)
+        for (const char* key : {".image=", ".poly.cord=", ".time=", ".cord="})
+            ASSERT_TRUE(lines[at++].startsWith("lp.phases." + QByteArray::number(k) + key)) << k << key;
+    EXPECT_EQ(lines[at], "lp.phases.count=1002\r");
+}
+
 TEST(PhaseWriter, ExtremeCoordinatesAndOffsetsStayWithin32Bits) {
     const int max = std::numeric_limits<std::int32_t>::max();
     const int min = std::numeric_limits<std::int32_t>::min();
