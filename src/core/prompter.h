@@ -44,3 +44,10 @@ public:
 private:
     Prompter& prompter_;
 };
+
+// Runs `job` with the program shown busy and gives back what it returns.
+template <typename Job>
+auto whileBusy(Prompter& prompter, Job&& job) {
+    const BusyScope busy(prompter);
+    return job();
+}

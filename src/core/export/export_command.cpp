@@ -53,11 +53,6 @@ QString browseForFolder(Prompter& prompter, const QString& prompt) {
     return prompter.folder(prompt).trimmed();
 }
 
-ExportResult busyExporting(const ExportJob& job, Prompter& prompter) {
-    const BusyScope busy(prompter);
-    return writeExportFolder(job);
-}
-
 ExportOutcome exportWork(const Work& work, const EffectList& effects, Prompter& prompter,
                          const ProgramFolder& programFolder) {
     const std::optional<QString> name = askName(prompter);
@@ -76,7 +71,7 @@ ExportOutcome exportWork(const Work& work, const EffectList& effects, Prompter& 
     job.templateFolder = programFolder.shippedFile(QStringLiteral("java-data"));
     job.outputFolder = *folder;
     job.name = *name;
-    const ExportResult result = busyExporting(job, prompter);
+    const ExportResult result = whileBusy(prompter, [&] { return writeExportFolder(job); });
     if (!result.ok) {
         prompter.message(QStringLiteral("変換できませんでした。\r\n") + result.error, Prompter::Buttons::Ok,
                          Prompter::Icon::Critical, kTitle);

@@ -3,7 +3,6 @@
 #include <QString>
 
 #include "core/directions/effect.h"
-#include "core/export/export_folder.h"
 #include "core/model/work.h"
 #include "core/project/program_folder.h"
 #include "core/prompter.h"
@@ -11,10 +10,6 @@
 // The folder picker. The chosen folder's path without surrounding blanks;
 // empty when the author cancelled.
 [[nodiscard]] QString browseForFolder(Prompter& prompter, const QString& prompt);
-
-// Builds the viewer folder of `job` with the program shown busy meanwhile;
-// nothing is shown while it runs.
-[[nodiscard]] ExportResult busyExporting(const ExportJob& job, Prompter& prompter);
 
 struct ExportOutcome {
     enum class Kind { Cancelled, Done, Failed };

@@ -62,7 +62,8 @@ bool writeUploadFolder(PostingContext& context, PostingWindows& windows, const Q
                     kConvertTitle);
         return false;
     }
-    const ExportResult result = busyExporting(uploadJob(context, root, name), context.prompter);
+    const ExportJob job = uploadJob(context, root, name);
+    const ExportResult result = whileBusy(context.prompter, [&] { return writeExportFolder(job); });
     if (!result.ok) {
         showFailure(context.prompter, QStringLiteral("変換できませんでした。\r\n") + result.error,
                     kConvertTitle);

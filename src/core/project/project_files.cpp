@@ -73,13 +73,7 @@ void showFailure(Prompter& prompter, const Status& status) {
 // Writing and unpacking pass every page image: the windows show the program
 // busy meanwhile, and its messages come after.
 Status busyWriting(Work& work, const QString& target, const ProjectPlaces& places, Prompter& prompter) {
-    const BusyScope busy(prompter);
-    return writeProject(work, target, places);
-}
-
-Outcome<QString> busyUnpacking(const QString& path, const QString& tempRoot, Prompter& prompter) {
-    const BusyScope busy(prompter);
-    return unpackIntoWorkingFolder(path, tempRoot);
+    return whileBusy(prompter, [&] { return writeProject(work, target, places); });
 }
 
 }  // namespace
@@ -140,7 +134,8 @@ bool openProject(Work& work, Prompter& prompter, const QString& path, const Proj
     }
     WorkData& data = file.value().data;
     if (file.value().isPackage()) {
-        const auto folder = busyUnpacking(path, places.tempRoot, prompter);
+        const auto folder =
+            whileBusy(prompter, [&] { return unpackIntoWorkingFolder(path, places.tempRoot); });
         if (!folder.ok()) {
             showFailure(prompter, Status(Failure{folder.error()}));
             return false;

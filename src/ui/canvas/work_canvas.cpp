@@ -179,7 +179,7 @@ void WorkCanvas::surfaceMouse(MouseAction action, int button, int shift, QPointF
 void WorkCanvas::loadPage(const QString& path, bool asNewPage, bool reportFailure) {
     // The picture is read before anything changes, so a file that cannot be
     // read leaves the working page as it was.
-    const PageImageRead read = decodedWhileBusy(path);
+    const PageImageRead read = whileBusy(prompter_, [&] { return cache_.decoded(path); });
     if (!read.ok()) {
         if (reportFailure)
             prompter_.message(LoadFailedMessage, Prompter::Buttons::Ok, Prompter::Icon::None, read.error);
@@ -230,11 +230,6 @@ void WorkCanvas::continuePicLoad(int mode) {
     if (mode == 1) loadPage(path, false, true);
 }
 
-PageImageRead WorkCanvas::decodedWhileBusy(const QString& path) {
-    const BusyScope busy(prompter_);
-    return cache_.decoded(path);
-}
-
 void WorkCanvas::showPageImage() {
     PicPic->clearPersistent();
     const QString& path = work_.workingPage.imagePath;
@@ -242,7 +237,8 @@ void WorkCanvas::showPageImage() {
     if (!check.exists) {
         PicPic->setPagePicture(QImage());
         prompter_.message(check.message, Prompter::Buttons::Ok, Prompter::Icon::Information);
-    } else if (const PageImageRead read = decodedWhileBusy(path); read.ok()) {
+    } else if (const PageImageRead read = whileBusy(prompter_, [&] { return cache_.decoded(path); });
+               read.ok()) {
         PicPic->setPagePicture(read.image);
     } else {
         PicPic->setPagePicture(QImage());

@@ -85,8 +85,6 @@ private:
     // Loads `path` as a new page or as the current page's new image, then shows it.
     void loadPage(const QString& path, bool asNewPage, bool reportFailure);
     void continuePicLoad(int mode);
-    // The page image, decoded with the program shown busy.
-    PageImageRead decodedWhileBusy(const QString& path);
     void scrollTo(int left, int top);
 
     Work& work_;
