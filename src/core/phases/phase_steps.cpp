@@ -49,12 +49,10 @@ bool withinExactRange(std::int64_t size, double factor, std::int32_t origin, dou
 }
 
 // The step's coordinate as scaledAbout and roundForStep give it, for values
-// withinExactRange: adding and taking away 1.5 * 2^52 rounds halves to even.
+// withinExactRange, where neither rounding needs its range checks.
 inline std::int32_t exactStep(std::int32_t v, std::int32_t origin, double factor, double shift) {
-    constexpr double kShift = 6755399441055744.0;
-    const double scaled =
-        ((static_cast<double>(v - std::int64_t{origin}) * factor + kShift) - kShift) + origin;
-    return static_cast<std::int32_t>((scaled + shift + kShift) - kShift);
+    const double scaled = roundedByAddition(static_cast<double>(v - std::int64_t{origin}) * factor) + origin;
+    return static_cast<std::int32_t>(roundedByAddition(scaled + shift));
 }
 
 }  // namespace

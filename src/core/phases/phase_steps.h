@@ -31,15 +31,19 @@ public:
     return std::int64_t{b.bottom} - b.top;
 }
 
+// Adding and taking away 1.5 * 2^52 leaves no fraction bits, so the addition
+// itself rounds, to nearest with halves to even; exact for values below 2^51.
+[[nodiscard]] inline double roundedByAddition(double value) {
+    constexpr double kShift = 6755399441055744.0;
+    return (value + kShift) - kShift;
+}
+
 // The rounding of core/geometry/rounding.h (nearest, halves to even, 32-bit
 // saturation, NaN gives 0) made inline for the phase writer, which rounds
 // every coordinate of every step: the out-of-line helper triples the time
-// of writing a long work. Adding and taking away 1.5 * 2^52 leaves no
-// fraction bits, so the addition itself rounds, to nearest with halves to
-// even; exact below 2^51.
+// of writing a long work.
 [[nodiscard]] inline double roundedForStep(double value) {
-    constexpr double kShift = 6755399441055744.0;
-    return std::fabs(value) < 2251799813685248.0 ? (value + kShift) - kShift : std::nearbyint(value);
+    return std::fabs(value) < 2251799813685248.0 ? roundedByAddition(value) : std::nearbyint(value);
 }
 
 [[nodiscard]] inline std::int32_t roundForStep(double value) {

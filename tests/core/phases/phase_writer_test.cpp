@@ -404,13 +404,14 @@ TEST(PhaseWriter, MoveStepsFollowTheFormulaOnBothSidesOfTheSafeRange) {
     // shifts and rounds again; small boxes take the quick path, boxes near the 32-bit limit the
     // checked one, and some moves cross from one to the other midway.
     const int big = 1 << 30;
+    const int top = std::numeric_limits<std::int32_t>::max();
     const std::vector<std::pair<std::vector<Point>, std::vector<Point>>> moves = {
         {rect(0, 0, 100, 100), rect(100, 0, 300, 50)},
         {rect(-517, -33, -3, 415), rect(7, 9, 8, 10)},
         {rect(0, 0, 3, 3), rect(-2000000, 5, 2000000, 6)},
-        {rect(0, 0, big, 7), rect(big, 0, 2 * big - 1, 9)},
+        {rect(0, 0, big, 7), rect(big, 0, top, 9)},
         {rect(-big, -big, big, big), rect(0, 0, 1, 1)},
-        {rect(0, 0, 1, 1), rect(-2 * big, 0, 2 * big - 1, 1)},
+        {rect(0, 0, 1, 1), rect(-2 * big, 0, top, 1)},
     };
     for (const auto& [from, to] : moves) {
         StepRecorder recorder;
