@@ -50,44 +50,36 @@ bool ReplacingFile::open() {
     const QFileInfo info(target_);
     if (info.isSymLink() && info.exists()) target_ = info.canonicalFilePath();
     const int fd = createBeside(target_, temporary_);
-    if (fd < 0) {
-        error_ = systemError();
-        return false;
-    }
+    if (fd < 0) return fail(systemError());
     // An existing file keeps its permissions.
     struct stat existing {};
     const bool keepMode = ::stat(QFile::encodeName(target_).constData(), &existing) == 0;
     if ((keepMode && ::fchmod(fd, existing.st_mode & 07777) != 0) ||
         !file_.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-        error_ = systemError();
+        const QString why = systemError();
         ::close(fd);
-        discard();
-        return false;
+        return fail(why);
     }
     return true;
 }
 
 bool ReplacingFile::commit() {
     if (temporary_.isEmpty()) return false;
-    if (!file_.flush() || file_.error() != QFileDevice::NoError) {
-        error_ = file_.errorString();
-        discard();
-        return false;
-    }
+    // A clean close forgets an earlier failed write, so that is looked at first.
+    if (!file_.flush() || file_.error() != QFileDevice::NoError) return fail(file_.errorString());
     // A file system may report a failed write only when the file is closed.
     file_.close();
-    if (file_.error() != QFileDevice::NoError) {
-        error_ = file_.errorString();
-        discard();
-        return false;
-    }
-    if (std::rename(QFile::encodeName(temporary_).constData(), QFile::encodeName(target_).constData()) != 0) {
-        error_ = systemError();
-        discard();
-        return false;
-    }
+    if (file_.error() != QFileDevice::NoError) return fail(file_.errorString());
+    if (std::rename(QFile::encodeName(temporary_).constData(), QFile::encodeName(target_).constData()) != 0)
+        return fail(systemError());
     temporary_.clear();
     return true;
+}
+
+bool ReplacingFile::fail(const QString& why) {
+    error_ = why;
+    discard();
+    return false;
 }
 
 void ReplacingFile::discard() {

@@ -30,6 +30,8 @@ public:
     [[nodiscard]] QString errorString() const { return error_.isEmpty() ? file_.errorString() : error_; }
 
 private:
+    // Keeps `why`, removes the temporary file and answers false.
+    bool fail(const QString& why);
     void discard();
 
     QString target_;
