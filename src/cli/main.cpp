@@ -63,10 +63,8 @@ const std::map<QString, Command>& commands() {
     return table;
 }
 
-std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[]) {
-    const auto it = argc > 1 ? commands().find(QString::fromLocal8Bit(argv[1])) : commands().end();
-    if (it == commands().end() || !it->second.drawsPictures)
-        return std::make_unique<QCoreApplication>(argc, argv);
+std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[], const Command* command) {
+    if (command == nullptr || !command->drawsPictures) return std::make_unique<QCoreApplication>(argc, argv);
     // The offscreen platform keeps the tool free of any display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     return std::make_unique<QGuiApplication>(argc, argv);
@@ -75,14 +73,14 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
-    QStringList args = QCoreApplication::arguments().mid(1);
-    if (args.isEmpty() || args.first() == "--help" || args.first() == "-h") {
-        cliPrint(QString::fromUtf8(kUsage));
-        return args.isEmpty() ? 2 : 0;
-    }
-    const QString name = args.takeFirst();
+    const QString name = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     const auto it = commands().find(name);
-    if (it == commands().end()) return cliFail(QStringLiteral("unknown command '%1' (see --help)").arg(name));
-    return it->second.run(args);
+    const Command* command = it == commands().end() ? nullptr : &it->second;
+    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv, command);
+    if (argc < 2 || name == "--help" || name == "-h") {
+        cliPrint(QString::fromUtf8(kUsage));
+        return argc < 2 ? 2 : 0;
+    }
+    if (command == nullptr) return cliFail(QStringLiteral("unknown command '%1' (see --help)").arg(name));
+    return command->run(QCoreApplication::arguments().mid(2));
 }
