@@ -48,11 +48,16 @@ long peakKilobytes() {
     return usage.ru_maxrss;
 }
 
-// Best wall and CPU milliseconds of `runs` runs. The CPU time is what the
-// comparison rests on when other work shares the machine.
+// Wall and CPU milliseconds. The CPU time is what the comparison rests on
+// when other work shares the machine.
 struct Timing {
     double wallMs = 1e300;
     double cpuMs = 1e300;
+
+    void keepBest(const Timing& t) {
+        wallMs = std::min(wallMs, t.wallMs);
+        cpuMs = std::min(cpuMs, t.cpuMs);
+    }
 };
 
 double cpuNow() {
@@ -61,17 +66,19 @@ double cpuNow() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-Timing bestOf(int runs, const std::function<void()>& work) {
-    Timing best;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        const double cpu = cpuNow();
-        timer.start();
-        work();
-        best.wallMs = std::min(best.wallMs, static_cast<double>(timer.nsecsElapsed()) / 1e6);
-        best.cpuMs = std::min(best.cpuMs, cpuNow() - cpu);
-    }
-    return best;
+Timing timeOnce(const std::function<void()>& work) {
+    QElapsedTimer timer;
+    const double cpu = cpuNow();
+    timer.start();
+    work();
+    return {static_cast<double>(timer.nsecsElapsed()) / 1e6, cpuNow() - cpu};
+}
+
+// The anchor: all the bytes in one write to a plain file.
+void plainWrite(const QString& path, const QByteArray& bytes) {
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        std::fprintf(stderr, "write failed\n");
 }
 
 // Wall milliseconds of one run of `tavrel-cli phases` on `json`; -1 when it
@@ -104,11 +111,7 @@ void benchCommand(const std::vector<Page>& work, const QByteArray& bytes, const 
             std::fprintf(stderr, "tavrel-cli phases failed\n");
             return;
         }
-        const Timing w = bestOf(1, [&] {
-            QFile plain(plainPath);
-            if (!plain.open(QIODevice::WriteOnly) || plain.write(bytes) != bytes.size())
-                std::fprintf(stderr, "write failed\n");
-        });
+        const Timing w = timeOnce([&] { plainWrite(plainPath, bytes); });
         commandMs.push_back(c);
         ratios.push_back(c / w.wallMs);
     }
@@ -163,24 +166,20 @@ int main(int argc, char** argv) {
     Timing replaced;
     std::vector<double> ratios;
     for (int round = 0; round < kRounds; ++round) {
-        const Timing p = bestOf(1, [&] {
+        const Timing p = timeOnce([&] {
             if (!writePhaseFile(work, effects, phasesPath).ok) std::fprintf(stderr, "phase writing failed\n");
         });
-        const Timing w = bestOf(1, [&] {
-            QFile out(plainPath);
-            if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
-                std::fprintf(stderr, "write failed\n");
-        });
+        const Timing w = timeOnce([&] { plainWrite(plainPath, bytes); });
         // The writer replaces its file (written beside, renamed); the same
         // bytes through that path show what of the time is the replacing.
-        const Timing r = bestOf(1, [&] {
+        const Timing r = timeOnce([&] {
             ReplacingFile out(plainPath);
             if (!out.open() || out.device().write(bytes) != bytes.size() || !out.commit())
                 std::fprintf(stderr, "write failed\n");
         });
-        phases = {std::min(phases.wallMs, p.wallMs), std::min(phases.cpuMs, p.cpuMs)};
-        plain = {std::min(plain.wallMs, w.wallMs), std::min(plain.cpuMs, w.cpuMs)};
-        replaced = {std::min(replaced.wallMs, r.wallMs), std::min(replaced.cpuMs, r.cpuMs)};
+        phases.keepBest(p);
+        plain.keepBest(w);
+        replaced.keepBest(r);
         ratios.push_back(p.wallMs / w.wallMs);
     }
     std::sort(ratios.begin(), ratios.end());
