@@ -1,9 +1,10 @@
 #include "core/formats/work_json.h"
 
+#include <simdjson.h>
+
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -72,135 +73,185 @@ private:
     qsizetype index_ = -1;
 };
 
-// An integer in the range of T.
+using Json = simdjson::dom::element;
+
+// An integer in the range of T. A number written with a fraction or an
+// exponent counts when its value is whole ("1e3", "2.0").
 template <typename T>
-std::optional<Failure> readInteger(const QJsonValue& v, const Place& place, T& out) {
-    const double d = v.toDouble(std::nan(""));
-    if (!v.isDouble() || std::floor(d) != d || d < double(std::numeric_limits<T>::min()) ||
-        d > double(std::numeric_limits<T>::max()))
-        return place.failure(QStringLiteral("not an integer from %1 to %2")
-                                 .arg(qint64(std::numeric_limits<T>::min()))
-                                 .arg(qint64(std::numeric_limits<T>::max())));
-    out = static_cast<T>(d);
+std::optional<Failure> readInteger(Json v, const Place& place, T& out) {
+    constexpr auto lo = std::numeric_limits<T>::min();
+    constexpr auto hi = std::numeric_limits<T>::max();
+    if (std::int64_t i = 0; v.get_int64().get(i) == simdjson::SUCCESS && i >= lo && i <= hi) {
+        out = static_cast<T>(i);
+        return std::nullopt;
+    }
+    if (double d = 0; v.is_double() && v.get_double().get(d) == simdjson::SUCCESS && std::floor(d) == d &&
+                      d >= double(lo) && d <= double(hi)) {
+        out = static_cast<T>(d);
+        return std::nullopt;
+    }
+    return place.failure(QStringLiteral("not an integer from %1 to %2").arg(qint64(lo)).arg(qint64(hi)));
+}
+
+std::optional<Failure> readText(Json v, const Place& place, QString& out) {
+    std::string_view text;
+    if (v.get_string().get(text) != simdjson::SUCCESS) return place.failure(QStringLiteral("not a string"));
+    out = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     return std::nullopt;
 }
 
-// Reads one JSON object at its place.
-class Reader {
-public:
-    Reader(QJsonObject object, const Place& place) : object_(std::move(object)), place_(place) {}
+std::optional<Failure> asObject(Json v, const Place& place, simdjson::dom::object& out) {
+    if (v.get_object().get(out) != simdjson::SUCCESS) return place.failure(QStringLiteral("not an object"));
+    return std::nullopt;
+}
 
-    std::optional<Failure> unknownKeys(std::initializer_list<QLatin1StringView> known) const {
-        const auto present = std::count_if(known.begin(), known.end(),
-                                           [&](QLatin1StringView key) { return object_.contains(key); });
-        if (present == object_.size()) return std::nullopt;
-        for (const QString& key : object_.keys())
-            if (std::find(known.begin(), known.end(), key) == known.end())
-                return place_.failure(QStringLiteral("unknown key \"%1\"").arg(key));
-        return std::nullopt;
-    }
+std::optional<Failure> asArray(Json v, const Place& place, simdjson::dom::array& out) {
+    if (v.get_array().get(out) != simdjson::SUCCESS) return place.failure(QStringLiteral("not an array"));
+    return std::nullopt;
+}
 
-    // An integer in the range of T; `fallback` when the key is absent.
-    template <typename T>
-    std::optional<Failure> integer(QLatin1StringView key, T& out, T fallback) const {
-        const QJsonValue v = object_.value(key);
-        if (v.isUndefined()) {
-            out = fallback;
-            return std::nullopt;
+Failure unknownKey(const Place& place, std::string_view key) {
+    return place.failure(QStringLiteral("unknown key \"%1\"")
+                             .arg(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()))));
+}
+
+// Each reader below walks its object's keys once, in the document's order;
+// a key given twice takes its last value.
+std::optional<Failure> readPostingInfo(simdjson::dom::object object, const Place& at, PostingInfo& info) {
+    for (const simdjson::dom::key_value_pair field : object) {
+        const std::string_view key = field.key;
+        const Json value = field.value;
+        const auto text = std::find_if(kPostingTexts.begin(), kPostingTexts.end(),
+                                       [&](const TextKey& k) { return key == k.key; });
+        if (text != kPostingTexts.end()) {
+            if (auto f = readText(value, Place(at, QLatin1StringView(text->key)), info.*text->member))
+                return f;
+            continue;
         }
-        return readInteger(v, Place(place_, key), out);
+        const auto byte = std::find_if(kPostingBytes.begin(), kPostingBytes.end(),
+                                       [&](const ByteKey& k) { return key == k.key; });
+        if (byte == kPostingBytes.end()) return unknownKey(at, key);
+        if (auto f = readInteger(value, Place(at, QLatin1StringView(byte->key)), info.*byte->member))
+            return f;
     }
-
-    std::optional<Failure> text(QLatin1StringView key, QString& out) const {
-        const QJsonValue v = object_.value(key);
-        if (v.isUndefined()) return std::nullopt;
-        if (!v.isString()) return Place(place_, key).failure(QStringLiteral("not a string"));
-        out = v.toString();
-        return std::nullopt;
-    }
-
-    std::optional<Failure> array(QLatin1StringView key, std::optional<QJsonArray>& out) const {
-        const QJsonValue v = object_.value(key);
-        if (v.isUndefined()) return std::nullopt;
-        if (!v.isArray()) return Place(place_, key).failure(QStringLiteral("not an array"));
-        out = v.toArray();
-        return std::nullopt;
-    }
-
-    const Place& place() const { return place_; }
-
-private:
-    QJsonObject object_;
-    const Place& place_;
-};
-
-std::optional<Failure> readPostingInfo(const Reader& r, PostingInfo& info) {
-    if (auto f = r.unknownKeys({"title"_L1, "loginName"_L1, "proFlag"_L1, "magazine"_L1, "genreCode"_L1,
-                                "genreOther"_L1, "authorName"_L1, "authorUrl"_L1, "spare1"_L1, "comment"_L1,
-                                "spare2"_L1, "spare3"_L1, "spare4"_L1, "spare5"_L1, "spare6"_L1}))
-        return f;
-    for (const TextKey& k : kPostingTexts)
-        if (auto f = r.text(QLatin1StringView(k.key), info.*k.member)) return f;
-    for (const ByteKey& k : kPostingBytes)
-        if (auto f = r.integer<std::uint8_t>(QLatin1StringView(k.key), info.*k.member, 0)) return f;
     return std::nullopt;
 }
 
-std::optional<Failure> readPoints(const QJsonArray& list, const Place& direction,
-                                  std::vector<Point>& points) {
-    points.reserve(static_cast<std::size_t>(list.size()));
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        const QJsonValue pair = list.at(i);
-        const QJsonArray xy = pair.toArray();
-        const Place at(direction, "points"_L1, i);
-        if (!pair.isArray() || xy.size() != 2) return at.failure(QStringLiteral("not an [x, y] pair"));
+std::optional<Failure> readPoints(Json value, const Place& direction, std::vector<Point>& points) {
+    simdjson::dom::array list;
+    if (auto f = asArray(value, Place(direction, "points"_L1), list)) return f;
+    points.reserve(list.size());
+    qsizetype i = 0;
+    for (const Json pair : list) {
+        const Place at(direction, "points"_L1, i++);
+        simdjson::dom::array xy;
+        if (pair.get_array().get(xy) != simdjson::SUCCESS || xy.size() != 2)
+            return at.failure(QStringLiteral("not an [x, y] pair"));
         Point p;
-        if (auto f = readInteger(xy.at(0), Place(at, "x"_L1), p.x)) return f;
-        if (auto f = readInteger(xy.at(1), Place(at, "y"_L1), p.y)) return f;
+        auto coordinate = xy.begin();
+        if (auto f = readInteger(*coordinate, Place(at, "x"_L1), p.x)) return f;
+        if (auto f = readInteger(*++coordinate, Place(at, "y"_L1), p.y)) return f;
         points.push_back(p);
     }
     return std::nullopt;
 }
 
-std::optional<Failure> readDirection(const Reader& r, Direction& d) {
-    if (auto f = r.unknownKeys(
-            {"kind"_L1, "value"_L1, "points"_L1, "pointCount"_L1, "moveTime"_L1, "stopTime"_L1}))
-        return f;
-    std::optional<QJsonArray> points;
-    if (auto f = r.array("points"_L1, points)) return f;
-    if (points) {
-        d.points.emplace();
-        if (auto f = readPoints(*points, r.place(), *d.points)) return f;
+std::optional<Failure> readDirection(Json value, const Place& at, Direction& d) {
+    simdjson::dom::object object;
+    if (auto f = asObject(value, at, object)) return f;
+    bool pointCountGiven = false;
+    for (const auto [key, field] : object) {
+        std::optional<Failure> f;
+        if (key == "kind") {
+            f = readInteger(field, Place(at, "kind"_L1), d.kind);
+        } else if (key == "value") {
+            f = readInteger(field, Place(at, "value"_L1), d.value);
+        } else if (key == "points") {
+            d.points.emplace();
+            f = readPoints(field, at, *d.points);
+        } else if (key == "pointCount") {
+            f = readInteger(field, Place(at, "pointCount"_L1), d.pointCount);
+            pointCountGiven = true;
+        } else if (key == "moveTime") {
+            f = readInteger(field, Place(at, "moveTime"_L1), d.moveTime);
+        } else if (key == "stopTime") {
+            f = readInteger(field, Place(at, "stopTime"_L1), d.stopTime);
+        } else {
+            f = unknownKey(at, key);
+        }
+        if (f) return f;
     }
-    const auto pointsHeld = static_cast<std::int32_t>(d.points ? d.points->size() : 0);
-    if (auto f = r.integer<std::int16_t>("kind"_L1, d.kind, KindRegion)) return f;
-    if (auto f = r.integer<std::int32_t>("value"_L1, d.value, 0)) return f;
-    if (auto f = r.integer<std::int32_t>("pointCount"_L1, d.pointCount, pointsHeld)) return f;
-    if (auto f = r.integer<std::int32_t>("moveTime"_L1, d.moveTime, 0)) return f;
-    return r.integer<std::int16_t>("stopTime"_L1, d.stopTime, 0);
+    if (!pointCountGiven) d.pointCount = static_cast<std::int32_t>(d.points ? d.points->size() : 0);
+    return std::nullopt;
 }
 
-std::optional<Failure> readPage(const Reader& r, const QDir& base, Page& page) {
-    if (auto f = r.unknownKeys({"imagePath"_L1, "spareText"_L1, "directions"_L1})) return f;
-    if (auto f = r.text("imagePath"_L1, page.imagePath)) return f;
-    if (!page.imagePath.isEmpty()) page.imagePath = QDir::cleanPath(base.absoluteFilePath(page.imagePath));
-    QString spare;
-    if (auto f = r.text("spareText"_L1, spare)) return f;
-    const auto spareBytes = cp932::encode(spare);
-    if (!spareBytes) return Place(r.place(), "spareText"_L1).failure(QStringLiteral("not CP932 text"));
-    page.spareText = *spareBytes;
-    std::optional<QJsonArray> directions;
-    if (auto f = r.array("directions"_L1, directions)) return f;
-    for (qsizetype i = 0; directions && i < directions->size(); ++i) {
-        const QJsonValue direction = directions->at(i);
-        const Place at(r.place(), "directions"_L1, i);
-        if (!direction.isObject()) return at.failure(QStringLiteral("not an object"));
+std::optional<Failure> readDirections(Json value, const Place& page, std::vector<Direction>& directions) {
+    simdjson::dom::array list;
+    if (auto f = asArray(value, Place(page, "directions"_L1), list)) return f;
+    directions.reserve(list.size());
+    qsizetype i = 0;
+    for (const Json direction : list) {
         Direction d;
-        if (auto f = readDirection(Reader(direction.toObject(), at), d)) return f;
-        page.directions.push_back(std::move(d));
+        if (auto f = readDirection(direction, Place(page, "directions"_L1, i++), d)) return f;
+        directions.push_back(std::move(d));
     }
+    return std::nullopt;
+}
+
+// The page's spare text is kept as the package stores it, in CP932.
+std::optional<Failure> readSpareText(Json value, const Place& place, QByteArray& out) {
+    QString spare;
+    if (auto f = readText(value, place, spare)) return f;
+    const auto bytes = cp932::encode(spare);
+    if (!bytes) return place.failure(QStringLiteral("not CP932 text"));
+    out = *bytes;
+    return std::nullopt;
+}
+
+std::optional<Failure> readPage(Json value, const Place& at, const QDir& base, Page& page) {
+    simdjson::dom::object object;
+    if (auto f = asObject(value, at, object)) return f;
+    for (const auto [key, field] : object) {
+        std::optional<Failure> f;
+        if (key == "imagePath") {
+            f = readText(field, Place(at, "imagePath"_L1), page.imagePath);
+        } else if (key == "spareText") {
+            f = readSpareText(field, Place(at, "spareText"_L1), page.spareText);
+        } else if (key == "directions") {
+            page.directions.clear();
+            f = readDirections(field, at, page.directions);
+        } else {
+            f = unknownKey(at, key);
+        }
+        if (f) return f;
+    }
+    if (!page.imagePath.isEmpty()) page.imagePath = QDir::cleanPath(base.absoluteFilePath(page.imagePath));
     page.directionCount = static_cast<std::int32_t>(page.directions.size());
     return std::nullopt;
+}
+
+std::optional<Failure> readPages(Json value, const QDir& base, std::vector<Page>& pages) {
+    simdjson::dom::array list;
+    if (auto f = asArray(value, Place("pages"_L1), list)) return f;
+    pages.reserve(list.size());
+    qsizetype i = 0;
+    for (const Json page : list) {
+        Page read;
+        if (auto f = readPage(page, Place("pages"_L1, i++), base, read)) return f;
+        pages.push_back(std::move(read));
+    }
+    return std::nullopt;
+}
+
+// simdjson does not say where a document goes wrong; Qt's parser does, and a
+// malformed work is rare enough to be parsed a second time for it.
+Failure notJson(const QByteArray& json, simdjson::error_code error) {
+    QJsonParseError located;
+    QJsonDocument::fromJson(json, &located);
+    if (located.error != QJsonParseError::NoError)
+        return Failure{
+            QStringLiteral("not JSON (at byte %1: %2)").arg(located.offset).arg(located.errorString())};
+    return Failure{QStringLiteral("not JSON (%1)").arg(QLatin1StringView(simdjson::error_message(error)))};
 }
 
 QString quoted(const QString& text) {
@@ -245,35 +296,37 @@ QStringList postingInfoLines(const PostingInfo& info) {
 }  // namespace
 
 Outcome<WorkData> readWorkJson(const QByteArray& json, const QString& baseFolder) {
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError)
-        return Failure{
-            QStringLiteral("not JSON (at byte %1: %2)").arg(error.offset).arg(error.errorString())};
-    if (!doc.isObject()) return Failure{QStringLiteral("the work JSON is not an object")};
+    // simdjson parses a large work many times faster than Qt's JSON DOM; the
+    // command that converts a work spent most of its time there.
+    simdjson::dom::parser parser;
+    Json doc;
+    if (const auto error = parser.parse(json.constData(), static_cast<std::size_t>(json.size())).get(doc))
+        return notJson(json, error);
+    simdjson::dom::object top;
+    if (doc.get_object().get(top) != simdjson::SUCCESS)
+        return Failure{QStringLiteral("the work JSON is not an object")};
 
-    const Place work("work"_L1);
-    const Reader top(doc.object(), work);
-    if (auto f = top.unknownKeys({"postingInfo"_L1, "pages"_L1})) return *f;
     WorkData data;
-    const QJsonValue info = doc.object().value("postingInfo"_L1);
-    const Place infoPlace("postingInfo"_L1);
-    if (!info.isUndefined() && !info.isObject()) return infoPlace.failure(QStringLiteral("not an object"));
-    if (auto f = readPostingInfo(Reader(info.toObject(), infoPlace), data.postingInfo)) return *f;
-
-    std::optional<QJsonArray> pages;
-    if (auto f = top.array("pages"_L1, pages)) return *f;
-    if (!pages) return Failure{QStringLiteral("work: no \"pages\" array")};
     const QDir base(baseFolder);
-    data.pages.reserve(static_cast<std::size_t>(pages->size()));
-    for (qsizetype i = 0; i < pages->size(); ++i) {
-        const QJsonValue page = pages->at(i);
-        const Place at("pages"_L1, i);
-        if (!page.isObject()) return at.failure(QStringLiteral("not an object"));
-        Page read;
-        if (auto f = readPage(Reader(page.toObject(), at), base, read)) return *f;
-        data.pages.push_back(std::move(read));
+    bool pagesGiven = false;
+    for (const auto [key, value] : top) {
+        std::optional<Failure> f;
+        if (key == "postingInfo") {
+            const Place at("postingInfo"_L1);
+            simdjson::dom::object info;
+            data.postingInfo = PostingInfo{};
+            f = asObject(value, at, info);
+            if (!f) f = readPostingInfo(info, at, data.postingInfo);
+        } else if (key == "pages") {
+            data.pages.clear();
+            f = readPages(value, base, data.pages);
+            pagesGiven = true;
+        } else {
+            f = unknownKey(Place("work"_L1), key);
+        }
+        if (f) return *f;
     }
+    if (!pagesGiven) return Failure{QStringLiteral("work: no \"pages\" array")};
     return data;
 }
 

@@ -42,6 +42,19 @@ TEST(WorkJson, ExplicitFieldsAndAbsolutePaths) {
     EXPECT_TRUE(page.directions[1].points->empty());
 }
 
+TEST(WorkJson, WholeNumbersInAnySpellingAndTheLastOfARepeatedKey) {
+    const auto read = readWorkJson(R"({"pages": [{"directions": [{"kind": 1}]}],
+        "pages": [{"directions": [{"value": 1e3, "kind": -0, "moveTime": 2.0, "stopTime": 5, "stopTime": 7}]}]})",
+                                   "/base");
+    ASSERT_TRUE(read.ok()) << read.error().toStdString();
+    ASSERT_EQ(read.value().pages.size(), 1u);
+    const Direction& d = read.value().pages[0].directions.at(0);
+    EXPECT_EQ(d.value, 1000);
+    EXPECT_EQ(d.kind, 0);
+    EXPECT_EQ(d.moveTime, 2);
+    EXPECT_EQ(d.stopTime, 7);
+}
+
 TEST(WorkJson, WrittenJsonReadsBackTheSame) {
     auto work = readWorkJson(kExample, "/base");
     ASSERT_TRUE(work.ok());
@@ -62,6 +75,9 @@ TEST(WorkJson, MistakesAreReportedWithTheirPlace) {
     };
     const Case cases[] = {
         {"not json", "not JSON"},
+        {R"({"pages": [] )", "not JSON (at byte 13: "},
+        {R"({"pages": [{"directions": [{"value": 123456789012345678901234567890}]}]})", "not JSON"},
+        {R"({"pages": [{"imagePath": "\ud800"}]})", "not JSON"},
         {"[]", "not an object"},
         {R"({"postingInfo": {}})", "pages"},
         {R"({"pages": [], "extra": 1})", "extra"},
