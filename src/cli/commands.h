@@ -9,8 +9,6 @@
 int runPack(const QStringList& args);
 // tavrel-cli dump IN.dat [--extract DIR]
 int runDump(const QStringList& args);
-// tavrel-cli sample DIR
-int runSample(const QStringList& args);
 // tavrel-cli effects [DIR]
 int runEffects(const QStringList& args);
 // tavrel-cli phases INPUT OUT.prop [--effects DIR] [--stage W H]

@@ -1,8 +1,6 @@
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <functional>
 #include <map>
-#include <memory>
 
 #include "cli/cli_output.h"
 #include "cli/commands.h"
@@ -17,7 +15,6 @@ const char* const kUsage =
     "  pack WORK.json OUT.dat         write the project package of a work JSON, as Save writes it\n"
     "  dump IN.dat [--extract DIR]    print the work JSON of a project package; with --extract,\n"
     "                                 unpack its images into DIR and print their paths\n"
-    "  sample DIR                     draw the sample work's four page images into DIR\n"
     "  effects [DIR]                  print the effect list as JSON (default: the program's\n"
     "                                 effect folder); files that do not load are named on stderr\n"
     "  phases INPUT OUT.prop [--effects DIR] [--stage W H]\n"
@@ -42,45 +39,25 @@ const char* const kUsage =
     "  points (absent = no point array), pointCount (default: number of points), moveTime,\n"
     "  stopTime (default 0). A relative imagePath is relative to the JSON file's folder.\n";
 
-struct Command {
-    std::function<int(const QStringList&)> run;
-    // Drawing text needs the GUI application and its fonts; the other
-    // commands start without them, which matters when a script runs them
-    // often.
-    bool drawsPictures = false;
-};
-
-const std::map<QString, Command>& commands() {
-    static const std::map<QString, Command> table = {
-        {"pack", {runPack}},
-        {"dump", {runDump}},
-        {"sample", {runSample, true}},
-        {"effects", {runEffects}},
-        {"phases", {runPhases}},
-        {"export", {runExport}},
-        {QStringLiteral("upload"), {runUpload}},
+const std::map<QString, std::function<int(const QStringList&)>>& commands() {
+    static const std::map<QString, std::function<int(const QStringList&)>> table = {
+        {"pack", runPack},     {"dump", runDump},     {"effects", runEffects},
+        {"phases", runPhases}, {"export", runExport}, {"upload", runUpload},
     };
     return table;
-}
-
-std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[], const Command* command) {
-    if (command == nullptr || !command->drawsPictures) return std::make_unique<QCoreApplication>(argc, argv);
-    // The offscreen platform keeps the tool free of any display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    return std::make_unique<QGuiApplication>(argc, argv);
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    const QCoreApplication app(argc, argv);
     const QString name = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    const auto it = commands().find(name);
-    const Command* command = it == commands().end() ? nullptr : &it->second;
-    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv, command);
     if (argc < 2 || name == "--help" || name == "-h") {
         cliPrint(QString::fromUtf8(kUsage));
         return argc < 2 ? 2 : 0;
     }
-    if (command == nullptr) return cliFail(QStringLiteral("unknown command '%1' (see --help)").arg(name));
-    return command->run(QCoreApplication::arguments().mid(2));
+    const auto command = commands().find(name);
+    if (command == commands().end())
+        return cliFail(QStringLiteral("unknown command '%1' (see --help)").arg(name));
+    return command->second(QCoreApplication::arguments().mid(2));
 }

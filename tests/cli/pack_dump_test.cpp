@@ -140,7 +140,7 @@ TEST(CliPackDump, HelpNamesTheCommandsAndTheJson) {
     const CliRun help = runCli({"--help"});
     EXPECT_EQ(help.status, 0);
     for (const char* word :
-         {"pack WORK.json OUT.dat", "dump IN.dat [--extract DIR]", "sample DIR", "pointCount"})
+         {"pack WORK.json OUT.dat", "dump IN.dat [--extract DIR]", "phases INPUT OUT.prop", "pointCount"})
         EXPECT_TRUE(help.out.contains(word)) << word;
 }
 

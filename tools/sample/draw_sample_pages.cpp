@@ -1,19 +1,19 @@
-#include "cli/cli_output.h"
-#include "cli/commands.h"
-
 #include <QDir>
 #include <QFont>
+#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygon>
 #include <QSaveFile>
 
+#include <cstdio>
 #include <functional>
 #include <vector>
 
-// Draws the four pages of the sample work: simple comic pages with panels,
-// shapes and balloons, all made here. The regions of tools/sample/sample.json
+// A build step: draws the four pages of the sample work, simple comic pages
+// with panels, shapes and balloons, all made here. It is not part of
+// tavrel-cli, so that the tool starts without the GUI libraries. The regions of tools/sample/sample.json
 // frame the panels and the shapes drawn at these coordinates.
 namespace {
 
@@ -242,15 +242,26 @@ QImage drawPage(int number) {
 
 }  // namespace
 
-int runSample(const QStringList& args) {
-    if (args.size() != 1) return cliFail(QStringLiteral("usage: tavrel-cli sample DIR"));
-    const QDir dir(args.first());
-    if (!QDir().mkpath(dir.path())) return cliFail(QStringLiteral("cannot create folder ") + dir.path());
+int main(int argc, char* argv[]) {
+    // The offscreen platform keeps the build free of any display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QGuiApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: tavrel-sample-pages DIR\n");
+        return 2;
+    }
+    const QDir dir(QString::fromLocal8Bit(argv[1]));
+    if (!QDir().mkpath(dir.path())) {
+        std::fprintf(stderr, "cannot create folder %s\n", qPrintable(dir.path()));
+        return 1;
+    }
     for (int number = 1; number <= 4; ++number) {
         const QString path = dir.filePath(QStringLiteral("page%1.jpg").arg(number));
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || !drawPage(number).save(&file, "JPG", 85) || !file.commit())
-            return cliFail(QStringLiteral("cannot write ") + path);
+        if (!file.open(QIODevice::WriteOnly) || !drawPage(number).save(&file, "JPG", 85) || !file.commit()) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return 1;
+        }
     }
     return 0;
 }
