@@ -1,7 +1,8 @@
 // Phase writing against a plain write of the same bytes, and the peak memory
 // of the writer. A 300-page work with 30 regions per page and 1000 ms moves
 // gives about 180 000 phases. The whole command, `tavrel-cli phases` on the
-// same work as JSON, is timed as well, process start and reading included.
+// same work as JSON, is timed as well, process start and reading included,
+// and its peak memory is taken for works of 30 to 3000 pages.
 // Every timed write goes to a file that does not exist yet: replacing a file
 // written a moment before waits for that file's write-back to the disk,
 // which would time the disk rather than the writing.
@@ -141,14 +142,30 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+// Writes the work JSON of `work` to `path`; false when it cannot.
+bool writeJson(const std::vector<Page>& work, const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(writeWorkJson(WorkData{{}, work})) >= 0;
+}
+
+// The command's peak memory for works of growing length; it must not grow.
+void commandMemory(const QString& image, const QTemporaryDir& dir) {
+    for (const int pages : {30, 300, 1200, 3000}) {
+        const QString json = dir.filePath("memory.json");
+        if (!writeJson(makeWork(pages, image), json)) return;
+        std::printf("tavrel-cli phases, %5d pages (%5.1f MB of JSON): peak memory %6.1f MB\n", pages,
+                    static_cast<double>(QFile(json).size()) / 1e6,
+                    commandPeakMemory(json, dir.filePath("memory.prop")));
+        QFile::remove(dir.filePath("memory.prop"));
+    }
+}
+
 // Times the command against the plain write of `bytes`, taking turns, both
 // making new files; then the command over its own output of a moment before.
 // Checks that it writes what the writer wrote in this process.
 void benchCommand(const std::vector<Page>& work, const QByteArray& bytes, const QTemporaryDir& dir) {
     const QString json = dir.filePath("work.json");
-    QFile file(json);
-    if (!file.open(QIODevice::WriteOnly) || file.write(writeWorkJson(WorkData{{}, work})) < 0) return;
-    file.close();
+    if (!writeJson(work, json)) return;
     const QString out = dir.filePath("command.prop");
     const QString plainPath = dir.filePath("plain.prop");
     constexpr int kRounds = 15;
@@ -248,5 +265,6 @@ int main(int argc, char** argv) {
         phases.wallMs / plain.wallMs, phases.cpuMs / plain.cpuMs, median(ratios));
     std::printf("  ratio to the replacing write: %5.2f wall\n", phases.wallMs / replaced.wallMs);
     benchCommand(work, bytes, dir);
+    commandMemory(image, dir);
     return 0;
 }

@@ -7,7 +7,6 @@ TAVREL_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libcurl4-openssl-dev curl
-  libsimdjson-dev
   googletest libgtest-dev libgmock-dev
   fonts-ipafont-gothic
   python3 python3-pyftpdlib

@@ -11,9 +11,37 @@
 #include "core/project/package_files.h"
 #include "core/project/program_folder.h"
 
+bool isWorkJson(const QString& path) {
+    return path.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive);
+}
+
+namespace {
+
+// Reads the work JSON at `path` a piece at a time, each page to `onPage`.
+Status readPagesOf(const QString& path, const std::function<void(Page&&)>& onPage) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return Failure{path + QStringLiteral(": ") + file.errorString()};
+    const auto read = readWorkJson(file, QFileInfo(path).absolutePath(), onPage);
+    if (!read.ok()) return Failure{path + QStringLiteral(": ") + read.error()};
+    return succeeded();
+}
+
+}  // namespace
+
+Outcome<StreamedWork> streamCliWorkJson(const QString& path) {
+    if (!QFileInfo(path).isFile()) return Failure{path + QStringLiteral(": no such file")};
+    StreamedWork work;
+    const Status listed = readPagesOf(path, [&](Page&& page) { work.imagePaths.push_back(page.imagePath); });
+    if (!listed.ok()) return Failure{listed.error()};
+    work.feed = [path](const std::function<void(const Page&)>& use) {
+        return readPagesOf(path, [&](Page&& page) { use(page); });
+    };
+    return work;
+}
+
 Outcome<WorkData> readCliWork(const QString& path, const QString& unpackFolder) {
     if (!QFileInfo(path).isFile()) return Failure{path + QStringLiteral(": no such file")};
-    if (path.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive)) {
+    if (isWorkJson(path)) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) return Failure{path + QStringLiteral(": ") + file.errorString()};
         auto work = readWorkJson(file.readAll(), QFileInfo(path).absolutePath());

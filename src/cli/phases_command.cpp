@@ -1,4 +1,5 @@
 #include <QTemporaryDir>
+#include <optional>
 
 #include "cli/cli_output.h"
 #include "cli/cli_work.h"
@@ -31,13 +32,27 @@ int runPhases(const QStringList& arguments) {
     StageSize stage;
     if (missing || !takeStage(args, stage) || args.size() != 2) return cliFail(QString::fromUtf8(kUsage));
 
-    QTemporaryDir unpacked;
-    auto work = readCliWork(args[0], unpacked.path());
-    if (!work.ok()) return cliFail(work.error());
+    // A work JSON is read page by page while the phases are written, so not
+    // even the work is held whole; a package (at most 254 pages) is read whole.
+    std::optional<StreamedWork> streamed;
+    std::optional<QTemporaryDir> unpacked;
+    WorkData whole;
+    if (isWorkJson(args[0])) {
+        auto work = streamCliWorkJson(args[0]);
+        if (!work.ok()) return cliFail(work.error());
+        streamed = std::move(work.value());
+    } else {
+        auto work = readCliWork(args[0], unpacked.emplace().path());
+        if (!work.ok()) return cliFail(work.error());
+        whole = std::move(work.value());
+    }
     auto effects = loadCliEffects(effectFolder);
     if (!effects.ok()) return cliFail(effects.error());
 
-    const PhaseWriteResult r = writePhaseFile(work.value().pages, effects.value().effects, args[1], stage);
+    const EffectList& list = effects.value().effects;
+    const PhaseWriteResult r =
+        streamed ? writePhaseFile(streamed->imagePaths, streamed->feed, list, args[1], stage)
+                 : writePhaseFile(whole.pages, list, args[1], stage);
     if (!r.ok) return cliFail(r.error);
     if (r.clampedStopTimes > 0)
         cliWarn(
@@ -45,7 +60,7 @@ int runPhases(const QStringList& arguments) {
                 .arg(r.clampedStopTimes));
     cliPrint(QStringLiteral("%1: %2 pages, %3 phases\n")
                  .arg(args[1])
-                 .arg(work.value().pages.size())
+                 .arg(streamed ? streamed->imagePaths.size() : whole.pages.size())
                  .arg(r.phaseCount));
     return 0;
 }

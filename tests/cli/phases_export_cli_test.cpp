@@ -8,6 +8,8 @@
 #include "core/directions/effect_folder.h"
 #include "core/export/export_command.h"
 #include "core/formats/project_file.h"
+#include "core/formats/work_json.h"
+#include "core/phases/phase_writer.h"
 #include "core/project/package_files.h"
 #include "support/cli_process.h"
 #include "support/scripted_prompter.h"
@@ -86,6 +88,24 @@ TEST(CliPhases, TakesEffectsFromTheGivenFolder) {
         readAll(dir.file("out.prop"))
             .contains("lp.phases.1.poly.cord=10,0,210,0,210,100,10,100,10,0\r\nlp.phases.1.time=300\r\n"));
     EXPECT_NE(runCli({"phases", json, dir.file("out.prop"), "--effects", dir.file("none")}).status, 0);
+}
+
+// A work JSON is read page by page while it is written; the file is the one
+// the writer makes from the whole work.
+TEST(CliPhases, AWorkJsonReadPageByPageWritesWhatTheWholeWorkWrites) {
+    TempDir dir;
+    const QString json = QStringLiteral(TAVREL_BIN_DIR "/samples/sample.json");
+    const CliRun run = runCli({"phases", json, dir.file("streamed.prop")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+
+    const auto work = readWorkJson(readAll(json), QStringLiteral(TAVREL_BIN_DIR "/samples"));
+    ASSERT_TRUE(work.ok()) << work.error().toStdString();
+    ASSERT_EQ(work.value().pages.size(), 4u);
+    const EffectFolderLoad effects = loadEffects(QStringLiteral(TAVREL_BIN_DIR "/moveData"), {});
+    ASSERT_TRUE(writePhaseFile(work.value().pages, effects.effects, dir.file("whole.prop")).ok);
+    const QByteArray whole = readAll(dir.file("whole.prop"));
+    EXPECT_TRUE(whole.startsWith("lp.images.count=4\r\nlp.images.0.URL=images/phases/page1.jpg\r\n"));
+    EXPECT_EQ(readAll(dir.file("streamed.prop")), whole);
 }
 
 TEST(CliPhases, ReadsAPackage) {

@@ -8,6 +8,7 @@ list(APPEND TAVREL_CORE_SOURCES
   formats/effect_file.cpp
   formats/form_layout.cpp
   formats/ini_file.cpp
+  formats/json_pull.cpp
   formats/package_container.cpp
   formats/posting_info_text.cpp
   formats/project_file.cpp

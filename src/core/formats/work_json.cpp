@@ -1,7 +1,6 @@
 #include "core/formats/work_json.h"
 
-#include <simdjson.h>
-
+#include <QBuffer>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -11,6 +10,7 @@
 #include <limits>
 
 #include "core/formats/cp932.h"
+#include "core/formats/json_pull.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -73,185 +73,196 @@ private:
     qsizetype index_ = -1;
 };
 
-using Json = simdjson::dom::element;
+Failure notJson(const JsonPull::SyntaxError& error) {
+    return Failure{QStringLiteral("not JSON (at byte %1: %2)").arg(error.offset).arg(error.reason)};
+}
+
+// After a call of the pull reader answered false: the syntax error, if the
+// document is broken there.
+std::optional<Failure> broken(const JsonPull& in) {
+    if (in.error()) return notJson(*in.error());
+    return std::nullopt;
+}
+
+// A value of another kind than the place needs, unless the document itself
+// is broken there.
+Failure wrongKind(const JsonPull& in, const Place& place, const QString& what) {
+    return in.error() ? notJson(*in.error()) : place.failure(what);
+}
+
+// Which of `keys` the member's key is. A key the object may not hold, or
+// one it holds twice, fails: a work is read as it streams past, so a later
+// value could not replace what was already taken.
+template <std::size_t N>
+std::optional<Failure> knownKey(const std::string& key, const std::array<std::string_view, N>& keys,
+                                const Place& object, std::uint32_t& seen, std::size_t& index) {
+    const auto it = std::find(keys.begin(), keys.end(), std::string_view(key));
+    const auto name = [&] { return QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())); };
+    if (it == keys.end()) return object.failure(QStringLiteral("unknown key \"%1\"").arg(name()));
+    index = static_cast<std::size_t>(it - keys.begin());
+    if (seen & (1u << index)) return object.failure(QStringLiteral("key \"%1\" given twice").arg(name()));
+    seen |= 1u << index;
+    return std::nullopt;
+}
 
 // An integer in the range of T. A number written with a fraction or an
 // exponent counts when its value is whole ("1e3", "2.0").
 template <typename T>
-std::optional<Failure> readInteger(Json v, const Place& place, T& out) {
+std::optional<Failure> readInteger(JsonPull& in, const Place& place, T& out) {
     constexpr auto lo = std::numeric_limits<T>::min();
     constexpr auto hi = std::numeric_limits<T>::max();
-    if (std::int64_t i = 0; v.get_int64().get(i) == simdjson::SUCCESS && i >= lo && i <= hi) {
-        out = static_cast<T>(i);
+    const auto notAnInteger = [&] {
+        return place.failure(QStringLiteral("not an integer from %1 to %2").arg(qint64(lo)).arg(qint64(hi)));
+    };
+    JsonPull::Number n;
+    if (in.peek() != JsonPull::Kind::Number) return in.error() ? notJson(*in.error()) : notAnInteger();
+    if (!in.readNumber(n)) return broken(in);
+    if (n.integer && n.whole >= lo && n.whole <= hi) {
+        out = static_cast<T>(n.whole);
         return std::nullopt;
     }
-    if (double d = 0; v.is_double() && v.get_double().get(d) == simdjson::SUCCESS && std::floor(d) == d &&
-                      d >= double(lo) && d <= double(hi)) {
-        out = static_cast<T>(d);
+    if (!n.integer && std::floor(n.value) == n.value && n.value >= double(lo) && n.value <= double(hi)) {
+        out = static_cast<T>(n.value);
         return std::nullopt;
     }
-    return place.failure(QStringLiteral("not an integer from %1 to %2").arg(qint64(lo)).arg(qint64(hi)));
+    return notAnInteger();
 }
 
-std::optional<Failure> readText(Json v, const Place& place, QString& out) {
-    std::string_view text;
-    if (v.get_string().get(text) != simdjson::SUCCESS) return place.failure(QStringLiteral("not a string"));
+std::optional<Failure> readText(JsonPull& in, const Place& place, QString& out) {
+    if (in.peek() != JsonPull::Kind::String) return wrongKind(in, place, QStringLiteral("not a string"));
+    std::string text;
+    if (!in.readString(text)) return broken(in);
     out = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     return std::nullopt;
 }
 
-std::optional<Failure> asObject(Json v, const Place& place, simdjson::dom::object& out) {
-    if (v.get_object().get(out) != simdjson::SUCCESS) return place.failure(QStringLiteral("not an object"));
+std::optional<Failure> enterObject(JsonPull& in, const Place& place) {
+    if (in.peek() != JsonPull::Kind::Object) return wrongKind(in, place, QStringLiteral("not an object"));
+    in.enterObject();
     return std::nullopt;
 }
 
-std::optional<Failure> asArray(Json v, const Place& place, simdjson::dom::array& out) {
-    if (v.get_array().get(out) != simdjson::SUCCESS) return place.failure(QStringLiteral("not an array"));
+std::optional<Failure> enterArray(JsonPull& in, const Place& place) {
+    if (in.peek() != JsonPull::Kind::Array) return wrongKind(in, place, QStringLiteral("not an array"));
+    in.enterArray();
     return std::nullopt;
 }
 
-Failure unknownKey(const Place& place, std::string_view key) {
-    return place.failure(QStringLiteral("unknown key \"%1\"")
-                             .arg(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()))));
-}
-
-// Each reader below walks its object's keys once, in the document's order;
-// a key given twice takes its last value.
-std::optional<Failure> readPostingInfo(simdjson::dom::object object, const Place& at, PostingInfo& info) {
-    for (const simdjson::dom::key_value_pair field : object) {
-        const std::string_view key = field.key;
-        const Json value = field.value;
-        const auto text = std::find_if(kPostingTexts.begin(), kPostingTexts.end(),
-                                       [&](const TextKey& k) { return key == k.key; });
-        if (text != kPostingTexts.end()) {
-            if (auto f = readText(value, Place(at, QLatin1StringView(text->key)), info.*text->member))
-                return f;
-            continue;
+std::optional<Failure> readPostingInfo(JsonPull& in, PostingInfo& info) {
+    static constexpr std::array<std::string_view, 15> kKeys = {
+        "title",  "loginName", "magazine", "genreOther", "authorName", "authorUrl", "spare1",   "comment",
+        "spare2", "spare3",    "spare4",   "spare5",     "spare6",     "proFlag",   "genreCode"};
+    static_assert(kKeys.size() == kPostingTexts.size() + kPostingBytes.size());
+    const Place at("postingInfo"_L1);
+    if (auto f = enterObject(in, at)) return f;
+    info = PostingInfo{};
+    std::uint32_t seen = 0;
+    std::size_t k = 0;
+    for (std::string key; in.nextKey(key);) {
+        if (auto f = knownKey(key, kKeys, at, seen, k)) return f;
+        if (k < kPostingTexts.size()) {
+            const TextKey& text = kPostingTexts[k];
+            if (auto f = readText(in, Place(at, QLatin1StringView(text.key)), info.*text.member)) return f;
+        } else {
+            const ByteKey& byte = kPostingBytes[k - kPostingTexts.size()];
+            if (auto f = readInteger(in, Place(at, QLatin1StringView(byte.key)), info.*byte.member)) return f;
         }
-        const auto byte = std::find_if(kPostingBytes.begin(), kPostingBytes.end(),
-                                       [&](const ByteKey& k) { return key == k.key; });
-        if (byte == kPostingBytes.end()) return unknownKey(at, key);
-        if (auto f = readInteger(value, Place(at, QLatin1StringView(byte->key)), info.*byte->member))
-            return f;
     }
-    return std::nullopt;
+    return broken(in);
 }
 
-std::optional<Failure> readPoints(Json value, const Place& direction, std::vector<Point>& points) {
-    simdjson::dom::array list;
-    if (auto f = asArray(value, Place(direction, "points"_L1), list)) return f;
-    points.reserve(list.size());
-    qsizetype i = 0;
-    for (const Json pair : list) {
-        const Place at(direction, "points"_L1, i++);
-        simdjson::dom::array xy;
-        if (pair.get_array().get(xy) != simdjson::SUCCESS || xy.size() != 2)
-            return at.failure(QStringLiteral("not an [x, y] pair"));
+std::optional<Failure> readPoints(JsonPull& in, const Place& direction, std::vector<Point>& points) {
+    if (auto f = enterArray(in, Place(direction, "points"_L1))) return f;
+    // Room for the usual outline at once, rather than growing it point by point.
+    points.reserve(8);
+    for (qsizetype i = 0; in.nextElement(); ++i) {
+        const Place at(direction, "points"_L1, i);
+        const auto notPair = [&] { return wrongKind(in, at, QStringLiteral("not an [x, y] pair")); };
+        if (in.peek() != JsonPull::Kind::Array) return notPair();
+        in.enterArray();
         Point p;
-        auto coordinate = xy.begin();
-        if (auto f = readInteger(*coordinate, Place(at, "x"_L1), p.x)) return f;
-        if (auto f = readInteger(*++coordinate, Place(at, "y"_L1), p.y)) return f;
+        if (!in.nextElement()) return notPair();
+        if (auto f = readInteger(in, Place(at, "x"_L1), p.x)) return f;
+        if (!in.nextElement()) return notPair();
+        if (auto f = readInteger(in, Place(at, "y"_L1), p.y)) return f;
+        if (in.nextElement() || in.error()) return notPair();
         points.push_back(p);
     }
-    return std::nullopt;
+    return broken(in);
 }
 
-std::optional<Failure> readDirection(Json value, const Place& at, Direction& d) {
-    simdjson::dom::object object;
-    if (auto f = asObject(value, at, object)) return f;
-    bool pointCountGiven = false;
-    for (const auto [key, field] : object) {
+std::optional<Failure> readDirection(JsonPull& in, const Place& at, Direction& d) {
+    enum { Kind, Value, Points, PointCount, MoveTime, StopTime };
+    static constexpr std::array<std::string_view, 6> kKeys = {"kind",       "value",    "points",
+                                                              "pointCount", "moveTime", "stopTime"};
+    if (auto f = enterObject(in, at)) return f;
+    std::uint32_t seen = 0;
+    std::size_t k = 0;
+    for (std::string key; in.nextKey(key);) {
+        if (auto f = knownKey(key, kKeys, at, seen, k)) return f;
+        const Place field(at, QLatin1StringView(kKeys[k].data(), static_cast<qsizetype>(kKeys[k].size())));
         std::optional<Failure> f;
-        if (key == "kind") {
-            f = readInteger(field, Place(at, "kind"_L1), d.kind);
-        } else if (key == "value") {
-            f = readInteger(field, Place(at, "value"_L1), d.value);
-        } else if (key == "points") {
-            d.points.emplace();
-            f = readPoints(field, at, *d.points);
-        } else if (key == "pointCount") {
-            f = readInteger(field, Place(at, "pointCount"_L1), d.pointCount);
-            pointCountGiven = true;
-        } else if (key == "moveTime") {
-            f = readInteger(field, Place(at, "moveTime"_L1), d.moveTime);
-        } else if (key == "stopTime") {
-            f = readInteger(field, Place(at, "stopTime"_L1), d.stopTime);
-        } else {
-            f = unknownKey(at, key);
-        }
+        if (k == Kind) f = readInteger(in, field, d.kind);
+        if (k == Value) f = readInteger(in, field, d.value);
+        if (k == Points) f = readPoints(in, at, d.points.emplace());
+        if (k == PointCount) f = readInteger(in, field, d.pointCount);
+        if (k == MoveTime) f = readInteger(in, field, d.moveTime);
+        if (k == StopTime) f = readInteger(in, field, d.stopTime);
         if (f) return f;
     }
-    if (!pointCountGiven) d.pointCount = static_cast<std::int32_t>(d.points ? d.points->size() : 0);
+    if (auto f = broken(in)) return f;
+    if (!(seen & (1u << PointCount)))
+        d.pointCount = static_cast<std::int32_t>(d.points ? d.points->size() : 0);
     return std::nullopt;
 }
 
-std::optional<Failure> readDirections(Json value, const Place& page, std::vector<Direction>& directions) {
-    simdjson::dom::array list;
-    if (auto f = asArray(value, Place(page, "directions"_L1), list)) return f;
-    directions.reserve(list.size());
-    qsizetype i = 0;
-    for (const Json direction : list) {
+std::optional<Failure> readDirections(JsonPull& in, const Place& page, std::vector<Direction>& directions) {
+    if (auto f = enterArray(in, Place(page, "directions"_L1))) return f;
+    for (qsizetype i = 0; in.nextElement(); ++i) {
         Direction d;
-        if (auto f = readDirection(direction, Place(page, "directions"_L1, i++), d)) return f;
+        if (auto f = readDirection(in, Place(page, "directions"_L1, i), d)) return f;
         directions.push_back(std::move(d));
     }
-    return std::nullopt;
+    return broken(in);
 }
 
 // The page's spare text is kept as the package stores it, in CP932.
-std::optional<Failure> readSpareText(Json value, const Place& place, QByteArray& out) {
+std::optional<Failure> readSpareText(JsonPull& in, const Place& place, QByteArray& out) {
     QString spare;
-    if (auto f = readText(value, place, spare)) return f;
+    if (auto f = readText(in, place, spare)) return f;
     const auto bytes = cp932::encode(spare);
     if (!bytes) return place.failure(QStringLiteral("not CP932 text"));
     out = *bytes;
     return std::nullopt;
 }
 
-std::optional<Failure> readPage(Json value, const Place& at, const QDir& base, Page& page) {
-    simdjson::dom::object object;
-    if (auto f = asObject(value, at, object)) return f;
-    for (const auto [key, field] : object) {
+std::optional<Failure> readPage(JsonPull& in, const Place& at, const QDir& base, Page& page) {
+    static constexpr std::array<std::string_view, 3> kKeys = {"imagePath", "spareText", "directions"};
+    if (auto f = enterObject(in, at)) return f;
+    std::uint32_t seen = 0;
+    std::size_t k = 0;
+    for (std::string key; in.nextKey(key);) {
+        if (auto f = knownKey(key, kKeys, at, seen, k)) return f;
         std::optional<Failure> f;
-        if (key == "imagePath") {
-            f = readText(field, Place(at, "imagePath"_L1), page.imagePath);
-        } else if (key == "spareText") {
-            f = readSpareText(field, Place(at, "spareText"_L1), page.spareText);
-        } else if (key == "directions") {
-            page.directions.clear();
-            f = readDirections(field, at, page.directions);
-        } else {
-            f = unknownKey(at, key);
-        }
+        if (k == 0) f = readText(in, Place(at, "imagePath"_L1), page.imagePath);
+        if (k == 1) f = readSpareText(in, Place(at, "spareText"_L1), page.spareText);
+        if (k == 2) f = readDirections(in, at, page.directions);
         if (f) return f;
     }
+    if (auto f = broken(in)) return f;
     if (!page.imagePath.isEmpty()) page.imagePath = QDir::cleanPath(base.absoluteFilePath(page.imagePath));
     page.directionCount = static_cast<std::int32_t>(page.directions.size());
     return std::nullopt;
 }
 
-std::optional<Failure> readPages(Json value, const QDir& base, std::vector<Page>& pages) {
-    simdjson::dom::array list;
-    if (auto f = asArray(value, Place("pages"_L1), list)) return f;
-    pages.reserve(list.size());
-    qsizetype i = 0;
-    for (const Json page : list) {
-        Page read;
-        if (auto f = readPage(page, Place("pages"_L1, i++), base, read)) return f;
-        pages.push_back(std::move(read));
+std::optional<Failure> readPages(JsonPull& in, const QDir& base, const std::function<void(Page&&)>& onPage) {
+    if (auto f = enterArray(in, Place("pages"_L1))) return f;
+    for (qsizetype i = 0; in.nextElement(); ++i) {
+        Page page;
+        if (auto f = readPage(in, Place("pages"_L1, i), base, page)) return f;
+        onPage(std::move(page));
     }
-    return std::nullopt;
-}
-
-// simdjson does not say where a document goes wrong; Qt's parser does, and a
-// malformed work is rare enough to be parsed a second time for it.
-Failure notJson(const QByteArray& json, simdjson::error_code error) {
-    QJsonParseError located;
-    QJsonDocument::fromJson(json, &located);
-    if (located.error != QJsonParseError::NoError)
-        return Failure{
-            QStringLiteral("not JSON (at byte %1: %2)").arg(located.offset).arg(located.errorString())};
-    return Failure{QStringLiteral("not JSON (%1)").arg(QLatin1StringView(simdjson::error_message(error)))};
+    return broken(in);
 }
 
 QString quoted(const QString& text) {
@@ -295,38 +306,37 @@ QStringList postingInfoLines(const PostingInfo& info) {
 
 }  // namespace
 
-Outcome<WorkData> readWorkJson(const QByteArray& json, const QString& baseFolder) {
-    // simdjson parses a large work many times faster than Qt's JSON DOM; the
-    // command that converts a work spent most of its time there.
-    simdjson::dom::parser parser;
-    Json doc;
-    if (const auto error = parser.parse(json.constData(), static_cast<std::size_t>(json.size())).get(doc))
-        return notJson(json, error);
-    simdjson::dom::object top;
-    if (doc.get_object().get(top) != simdjson::SUCCESS)
-        return Failure{QStringLiteral("the work JSON is not an object")};
-
-    WorkData data;
+Outcome<PostingInfo> readWorkJson(QIODevice& device, const QString& baseFolder,
+                                  const std::function<void(Page&&)>& onPage) {
+    JsonPull in(device);
+    const JsonPull::Kind kind = in.peek();
+    if (kind == JsonPull::Kind::Literal) in.readLiteral();
+    if (in.error()) return notJson(*in.error());
+    if (kind != JsonPull::Kind::Object) return Failure{QStringLiteral("the work JSON is not an object")};
+    in.enterObject();
+    static constexpr std::array<std::string_view, 2> kKeys = {"postingInfo", "pages"};
+    const Place work("work"_L1);
     const QDir base(baseFolder);
-    bool pagesGiven = false;
-    for (const auto [key, value] : top) {
-        std::optional<Failure> f;
-        if (key == "postingInfo") {
-            const Place at("postingInfo"_L1);
-            simdjson::dom::object info;
-            data.postingInfo = PostingInfo{};
-            f = asObject(value, at, info);
-            if (!f) f = readPostingInfo(info, at, data.postingInfo);
-        } else if (key == "pages") {
-            data.pages.clear();
-            f = readPages(value, base, data.pages);
-            pagesGiven = true;
-        } else {
-            f = unknownKey(Place("work"_L1), key);
-        }
-        if (f) return *f;
+    PostingInfo info;
+    std::uint32_t seen = 0;
+    std::size_t k = 0;
+    for (std::string key; in.nextKey(key);) {
+        if (auto f = knownKey(key, kKeys, work, seen, k)) return *f;
+        if (auto f = k == 0 ? readPostingInfo(in, info) : readPages(in, base, onPage)) return *f;
     }
-    if (!pagesGiven) return Failure{QStringLiteral("work: no \"pages\" array")};
+    if (in.error() || !in.finish()) return notJson(*in.error());
+    if (!(seen & 2u)) return Failure{QStringLiteral("work: no \"pages\" array")};
+    return info;
+}
+
+Outcome<WorkData> readWorkJson(const QByteArray& json, const QString& baseFolder) {
+    QBuffer buffer;
+    buffer.setData(json);
+    buffer.open(QIODevice::ReadOnly);
+    WorkData data;
+    auto info = readWorkJson(buffer, baseFolder, [&](Page&& page) { data.pages.push_back(std::move(page)); });
+    if (!info.ok()) return Failure{info.error()};
+    data.postingInfo = std::move(info.value());
     return data;
 }
 

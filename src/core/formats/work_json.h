@@ -4,7 +4,9 @@
 #include "core/formats/outcome.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
+#include <functional>
 
 // The work as JSON (UTF-8), for tools and tests:
 //   {"postingInfo": {"title": "...", "proFlag": 1, ...},
@@ -17,8 +19,15 @@
 // number of its directions.
 
 // Reads a work JSON; a relative image path is taken from `baseFolder`.
-// Unknown keys and values out of their field's range fail, naming the place.
+// Unknown keys, keys given twice and values out of their field's range fail,
+// naming the place; a syntax error names the byte.
 [[nodiscard]] Outcome<WorkData> readWorkJson(const QByteArray& json, const QString& baseFolder);
+
+// The same from a device, read a piece at a time: each page goes to `onPage`
+// as soon as it is read, so a long work is never held whole. On a failure
+// the pages already handed on belong to a work that did not read.
+[[nodiscard]] Outcome<PostingInfo> readWorkJson(QIODevice& in, const QString& baseFolder,
+                                                const std::function<void(Page&&)>& onPage);
 
 // The work JSON of `data`, image paths as they are; keys at their defaults
 // are left out.

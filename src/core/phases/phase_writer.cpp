@@ -97,16 +97,17 @@ std::string decimal(std::int64_t v) {
 
 // The file name of a page's image as the viewer folder will hold it; empty
 // when there is no such file.
-QString imageName(const Page& page) {
-    const QFileInfo info(page.imagePath);
-    return !page.imagePath.isEmpty() && info.isFile() ? info.fileName() : QString();
+QString imageName(const QString& imagePath) {
+    const QFileInfo info(imagePath);
+    return !imagePath.isEmpty() && info.isFile() ? info.fileName() : QString();
 }
 
 // Everything but the file handling; a write error shows in `text`.
-PhaseWriteResult writePhases(std::span<const Page> pages, const EffectList& effects, PhaseText& text) {
-    text.raw("lp.images.count=" + decimal(static_cast<std::int64_t>(pages.size())) + "\r\n");
-    for (std::size_t j = 0; j < pages.size(); ++j) {
-        const QString name = imageName(pages[j]);
+PhaseWriteResult writePhases(std::span<const QString> imagePaths, const PageFeed& feed,
+                             const EffectList& effects, PhaseText& text) {
+    text.raw("lp.images.count=" + decimal(static_cast<std::int64_t>(imagePaths.size())) + "\r\n");
+    for (std::size_t j = 0; j < imagePaths.size(); ++j) {
+        const QString name = imageName(imagePaths[j]);
         const std::optional<QByteArray> bytes = cp932::encode(name);
         if (!bytes)
             return {false,
@@ -117,27 +118,48 @@ PhaseWriteResult writePhases(std::span<const Page> pages, const EffectList& effe
                  bytes->toStdString() + "\r\n");
     }
     PageConverter converter(effects, text);
-    for (std::size_t j = 0; j < pages.size() && !text.failed(); ++j) {
-        text.setPage(static_cast<std::int64_t>(j));
-        converter.page(pages[j]);
-    }
+    std::size_t fed = 0;
+    const Status read = feed([&](const Page& page) {
+        if (text.failed()) return;
+        text.setPage(static_cast<std::int64_t>(fed++));
+        converter.page(page);
+    });
+    if (!read.ok()) return {false, read.error(), 0, 0};
+    if (fed != imagePaths.size())
+        return {false,
+                QStringLiteral("the work changed while it was read: %1 pages listed, %2 read")
+                    .arg(imagePaths.size())
+                    .arg(fed),
+                0, 0};
     return {text.finish(), {}, text.phaseCount(), text.clampedStopTimes()};
 }
 
 }  // namespace
 
-PhaseWriteResult writePhaseFile(std::span<const Page> pages, const EffectList& effects, const QString& path,
-                                StageSize stage) {
+PhaseWriteResult writePhaseFile(std::span<const QString> imagePaths, const PageFeed& feed,
+                                const EffectList& effects, const QString& path, StageSize stage) {
     const QString shown = QDir::toNativeSeparators(path);
     ReplacingFile file(path);
     if (!file.open())
         return {false, QStringLiteral("ファイルを作成できません: %1 (%2)").arg(shown, file.errorString()), 0,
                 0};
     PhaseText text(file.device(), stage);
-    PhaseWriteResult result = writePhases(pages, effects, text);
+    PhaseWriteResult result = writePhases(imagePaths, feed, effects, text);
     if (result.ok && file.commit()) return result;
     if (result.error.isEmpty())
         result.error = QStringLiteral("ファイルに書き込めません: %1 (%2)").arg(shown, file.errorString());
     result.ok = false;
     return result;
+}
+
+PhaseWriteResult writePhaseFile(std::span<const Page> pages, const EffectList& effects, const QString& path,
+                                StageSize stage) {
+    std::vector<QString> imagePaths;
+    imagePaths.reserve(pages.size());
+    for (const Page& page : pages) imagePaths.push_back(page.imagePath);
+    const PageFeed feed = [&](const std::function<void(const Page&)>& use) {
+        for (const Page& page : pages) use(page);
+        return succeeded();
+    };
+    return writePhaseFile(imagePaths, feed, effects, path, stage);
 }

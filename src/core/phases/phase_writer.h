@@ -2,9 +2,11 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "core/directions/effect.h"
+#include "core/formats/outcome.h"
 #include "core/model/page.h"
 #include "core/phases/phase_text.h"
 
@@ -25,3 +27,14 @@ struct PhaseWriteResult {
 // replaces an existing one only once it is completely written.
 [[nodiscard]] PhaseWriteResult writePhaseFile(std::span<const Page> pages, const EffectList& effects,
                                               const QString& path, StageSize stage = {});
+
+// Hands every page, in order, to the function it is given, and answers
+// whether all of them could be read.
+using PageFeed = std::function<Status(const std::function<void(const Page&)>&)>;
+
+// The same for pages read one at a time, so not even the work is held
+// whole: `imagePaths` holds every page's image path (the file lists the
+// images before the first phase), and `feed` then hands on the pages.
+[[nodiscard]] PhaseWriteResult writePhaseFile(std::span<const QString> imagePaths, const PageFeed& feed,
+                                              const EffectList& effects, const QString& path,
+                                              StageSize stage = {});

@@ -42,13 +42,12 @@ TEST(WorkJson, ExplicitFieldsAndAbsolutePaths) {
     EXPECT_TRUE(page.directions[1].points->empty());
 }
 
-TEST(WorkJson, WholeNumbersInAnySpellingAndTheLastOfARepeatedKey) {
-    const auto read = readWorkJson(R"({"pages": [{"directions": [{"kind": 1}]}],
-        "pages": [{"directions": [{"value": 1e3, "kind": -0, "moveTime": 2.0, "stopTime": 5, "stopTime": 7}]}]})",
-                                   "/base");
+TEST(WorkJson, WholeNumbersCountInAnySpelling) {
+    const auto read = readWorkJson(
+        R"({"pages": [{"directions": [{"value": 1e3, "kind": -0, "moveTime": 2.0, "stopTime": 70E-1}]}]})",
+        "/base");
     ASSERT_TRUE(read.ok()) << read.error().toStdString();
-    ASSERT_EQ(read.value().pages.size(), 1u);
-    const Direction& d = read.value().pages[0].directions.at(0);
+    const Direction& d = read.value().pages.at(0).directions.at(0);
     EXPECT_EQ(d.value, 1000);
     EXPECT_EQ(d.kind, 0);
     EXPECT_EQ(d.moveTime, 2);
@@ -76,7 +75,11 @@ TEST(WorkJson, MistakesAreReportedWithTheirPlace) {
     const Case cases[] = {
         {"not json", "not JSON"},
         {R"({"pages": [] )", "not JSON (at byte 13: "},
-        {R"({"pages": [{"directions": [{"value": 123456789012345678901234567890}]}]})", "not JSON"},
+        {R"({"pages": [{"directions": [{"value": 123456789012345678901234567890}]}]})",
+         "pages[0].directions[0].value: not an integer"},
+        {R"({"pages": [{"directions": [{"stopTime": 5, "stopTime": 7}]}]})",
+         "pages[0].directions[0]: key \"stopTime\" given twice"},
+        {R"({"pages": [], "pages": []})", "work: key \"pages\" given twice"},
         {R"({"pages": [{"imagePath": "\ud800"}]})", "not JSON"},
         {"[]", "not an object"},
         {R"({"postingInfo": {}})", "pages"},

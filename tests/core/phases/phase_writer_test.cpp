@@ -454,6 +454,25 @@ TEST(PhaseWriter, FailureLeavesAnExistingFileAsItWas) {
     const PhaseWriteResult r2 = writePhaseFile(std::vector<Page>{page({region(A)})}, {}, missingFolder);
     EXPECT_FALSE(r2.ok);
     EXPECT_TRUE(r2.error.contains("out.prop")) << r2.error.toStdString();
+
+    // Pages read one at a time: a read that fails, or that finds fewer pages
+    // than the image list named, writes nothing.
+    const std::vector<QString> twoImages = {QString(), QString()};
+    const PageFeed failing = [](const std::function<void(const Page&)>& use) -> Status {
+        use(page({region(A)}));
+        return Failure{QStringLiteral("work.json: not JSON (at byte 9: illegal value)")};
+    };
+    const PhaseWriteResult r3 = writePhaseFile(twoImages, failing, {}, path);
+    EXPECT_FALSE(r3.ok);
+    EXPECT_EQ(r3.error, QStringLiteral("work.json: not JSON (at byte 9: illegal value)"));
+    const PageFeed short1 = [](const std::function<void(const Page&)>& use) -> Status {
+        use(page({region(A)}));
+        return succeeded();
+    };
+    const PhaseWriteResult r4 = writePhaseFile(twoImages, short1, {}, path);
+    EXPECT_FALSE(r4.ok);
+    EXPECT_TRUE(r4.error.contains("2 pages listed, 1 read")) << r4.error.toStdString();
+    EXPECT_EQ(readAll(path), QByteArray("earlier"));
 }
 
 TEST(PhaseWriter, ImageNamesAreWrittenInCp932) {
