@@ -64,6 +64,8 @@ bool JsonPull::fill() {
     const qint64 n = in_.read(buffer_.data(), static_cast<qint64>(buffer_.size()));
     if (n <= 0) {
         atEnd_ = true;
+        // A device that fails is no shorter document: its own reason stands.
+        if (n < 0 && !error_) error_ = SyntaxError{base_, in_.errorString()};
         return false;
     }
     end_ = static_cast<std::size_t>(n);

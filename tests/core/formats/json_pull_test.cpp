@@ -140,4 +140,28 @@ TEST(JsonPull, SyntaxErrorsNameTheirByte) {
     }
 }
 
+// A device that fails after its first bytes.
+class FailingDevice : public QBuffer {
+protected:
+    qint64 readData(char* data, qint64 size) override {
+        if (pos() >= 5) {
+            setErrorString(QStringLiteral("the disk went away"));
+            return -1;
+        }
+        return QBuffer::readData(data, std::min<qint64>(size, 5));
+    }
+};
+
+TEST(JsonPull, AFailingDeviceIsReportedAsItself) {
+    FailingDevice device;
+    device.setData("[1, 2, 3]");
+    device.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    JsonPull in(device);
+    std::string out;
+    EXPECT_FALSE(walk(in, out));
+    ASSERT_TRUE(in.error().has_value());
+    EXPECT_EQ(in.error()->offset, 5);
+    EXPECT_EQ(in.error()->reason, QStringLiteral("the disk went away"));
+}
+
 }  // namespace
