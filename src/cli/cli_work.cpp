@@ -17,13 +17,14 @@ bool isWorkJson(const QString& path) {
 
 namespace {
 
-// Reads the work JSON at `path` a piece at a time, each page to `onPage`.
-Status readPagesOf(const QString& path, const std::function<void(Page&&)>& onPage) {
+// Reads the work JSON at `path` a piece at a time, each page to `onPage`;
+// a failure names the file.
+Outcome<PostingInfo> readPagesOf(const QString& path, const std::function<void(Page&&)>& onPage) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return Failure{path + QStringLiteral(": ") + file.errorString()};
-    const auto read = readWorkJson(file, QFileInfo(path).absolutePath(), onPage);
+    auto read = readWorkJson(file, QFileInfo(path).absolutePath(), onPage);
     if (!read.ok()) return Failure{path + QStringLiteral(": ") + read.error()};
-    return succeeded();
+    return read;
 }
 
 }  // namespace
@@ -31,10 +32,12 @@ Status readPagesOf(const QString& path, const std::function<void(Page&&)>& onPag
 Outcome<StreamedWork> streamCliWorkJson(const QString& path) {
     if (!QFileInfo(path).isFile()) return Failure{path + QStringLiteral(": no such file")};
     StreamedWork work;
-    const Status listed = readPagesOf(path, [&](Page&& page) { work.imagePaths.push_back(page.imagePath); });
+    const auto listed = readPagesOf(path, [&](Page&& page) { work.imagePaths.push_back(page.imagePath); });
     if (!listed.ok()) return Failure{listed.error()};
-    work.feed = [path](const std::function<void(const Page&)>& use) {
-        return readPagesOf(path, [&](Page&& page) { use(page); });
+    work.feed = [path](const std::function<void(const Page&)>& use) -> Status {
+        const auto read = readPagesOf(path, [&](Page&& page) { use(page); });
+        if (!read.ok()) return Failure{read.error()};
+        return succeeded();
     };
     return work;
 }
@@ -42,11 +45,11 @@ Outcome<StreamedWork> streamCliWorkJson(const QString& path) {
 Outcome<WorkData> readCliWork(const QString& path, const QString& unpackFolder) {
     if (!QFileInfo(path).isFile()) return Failure{path + QStringLiteral(": no such file")};
     if (isWorkJson(path)) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) return Failure{path + QStringLiteral(": ") + file.errorString()};
-        auto work = readWorkJson(file.readAll(), QFileInfo(path).absolutePath());
-        if (!work.ok()) return Failure{path + QStringLiteral(": ") + work.error()};
-        return work;
+        WorkData data;
+        auto info = readPagesOf(path, [&](Page&& page) { data.pages.push_back(std::move(page)); });
+        if (!info.ok()) return Failure{info.error()};
+        data.postingInfo = std::move(info.value());
+        return data;
     }
     auto file = readProjectFile(path);
     if (!file.ok()) return Failure{path + QStringLiteral(": ") + file.error()};

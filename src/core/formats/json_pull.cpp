@@ -14,6 +14,11 @@ bool isDigit(int c) {
     return c >= '0' && c <= '9';
 }
 
+// A character that may be part of a number.
+bool isNumberChar(int c) {
+    return isDigit(c) || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+}
+
 void appendUtf8(std::uint32_t code, std::string& out) {
     if (code < 0x80) {
         out += static_cast<char>(code);
@@ -289,7 +294,7 @@ bool JsonPull::readPlainInteger(Number& out) {
     // Anything but a short integer with no leading zero, ended inside the
     // buffer, takes the careful path.
     if (count == 0 || p == end || (count > 1 && *digits == '0')) return false;
-    if (isDigit(*p) || *p == '.' || *p == 'e' || *p == 'E' || *p == '-' || *p == '+') return false;
+    if (isNumberChar(*p)) return false;
     out.integer = true;
     out.whole = negative ? -value : value;
     out.value = static_cast<double>(out.whole);
@@ -303,8 +308,7 @@ bool JsonPull::readNumber(Number& out) {
     if (readPlainInteger(out)) return true;
     const std::int64_t at = base_ + static_cast<std::int64_t>(pos_);
     std::string token;
-    for (int c = current(); c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E' || isDigit(c);
-         c = current()) {
+    for (int c = current(); isNumberChar(c); c = current()) {
         token += static_cast<char>(c);
         ++pos_;
     }

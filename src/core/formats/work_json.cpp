@@ -112,10 +112,10 @@ std::optional<Failure> readInteger(JsonPull& in, const Place& place, T& out) {
     constexpr auto lo = std::numeric_limits<T>::min();
     constexpr auto hi = std::numeric_limits<T>::max();
     const auto notAnInteger = [&] {
-        return place.failure(QStringLiteral("not an integer from %1 to %2").arg(qint64(lo)).arg(qint64(hi)));
+        return QStringLiteral("not an integer from %1 to %2").arg(qint64(lo)).arg(qint64(hi));
     };
     JsonPull::Number n;
-    if (in.peek() != JsonPull::Kind::Number) return in.error() ? notJson(*in.error()) : notAnInteger();
+    if (in.peek() != JsonPull::Kind::Number) return wrongKind(in, place, notAnInteger());
     if (!in.readNumber(n)) return broken(in);
     if (n.integer && n.whole >= lo && n.whole <= hi) {
         out = static_cast<T>(n.whole);
@@ -125,7 +125,7 @@ std::optional<Failure> readInteger(JsonPull& in, const Place& place, T& out) {
         out = static_cast<T>(n.value);
         return std::nullopt;
     }
-    return notAnInteger();
+    return place.failure(notAnInteger());
 }
 
 std::optional<Failure> readText(JsonPull& in, const Place& place, QString& out) {
