@@ -60,7 +60,7 @@ public:
     }
     std::optional<QString> input(const QString&, const QString&, const QString&) override { return {}; }
     QString openFileName(const QString&) override { return {}; }
-    QString saveFileName(const QString&) override { return {}; }
+    QString saveFileName(const QString&, const QString&) override { return {}; }
     QString folder(const QString&) override { return {}; }
     void busy(bool) override {}
 };

@@ -19,10 +19,10 @@ void send(QWidget& surface, QEvent::Type type, QPoint at, Qt::MouseButton button
 }
 
 void run(const QString& path, const char* label) {
-    Work work;
-    ToolState tools;
     bench::SilentPrompter prompter;
-    WorkCanvas canvas(work, tools, prompter);
+    Session session{prompter, ProjectPlaces{}};
+    Work& work = session.workInPlace();
+    WorkCanvas canvas(session, prompter);
     canvas.resize(1280 + WorkCanvas::ScrollBarThickness, 800 + WorkCanvas::ScrollBarThickness);
     canvas.show();
     canvas.ZHi = 1.5f;
@@ -43,21 +43,21 @@ void run(const QString& path, const char* label) {
     const auto pointer = [](int i) { return QPoint(300 + (i * 7) % 600, 300 + (i * 3) % 400); };
     std::printf("%s page, surface %d x %d\n", label, surface.width(), surface.height());
 
-    tools.toolMode = 8;
+    session.setTool(8);
     bench::report("  fixed rectangle following the pointer",
                   bench::measure(Moves, [&](int i) { moveAndPaint(pointer(i), Qt::NoButton); }), 2);
 
-    tools.toolMode = 2;
+    session.setTool(2);
     send(surface, QEvent::MouseButtonPress, {200, 200}, Qt::LeftButton, Qt::LeftButton);
     bench::report("  rectangle drag",
                   bench::measure(Moves, [&](int i) { moveAndPaint(pointer(i), Qt::LeftButton); }), 2);
     send(surface, QEvent::MouseButtonRelease, {500, 500}, Qt::LeftButton, Qt::NoButton);
 
-    tools.toolMode = 20;
+    session.setTool(20);
     bench::report("  move tool hovering over the committed rectangle",
                   bench::measure(Moves, [&](int i) { moveAndPaint(pointer(i), Qt::NoButton); }), 2);
 
-    tools.toolMode = 0;
+    session.setTool(0);
     send(surface, QEvent::MouseButtonPress, {300, 300}, Qt::LeftButton, Qt::LeftButton);
     bench::report("  freehand polygon, one vertex per move",
                   bench::measure(Moves, [&](int i) { moveAndPaint(pointer(i), Qt::LeftButton); }), 2);

@@ -13,10 +13,10 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     const QString path = bench::writePhotoJpeg(dir.filePath("page20.jpg"), 5472, 3648);
 
-    Work work;
-    ToolState tools;
     bench::SilentPrompter prompter;
-    WorkCanvas canvas(work, tools, prompter);
+    Session session{prompter, ProjectPlaces{}};
+    Work& work = session.workInPlace();
+    WorkCanvas canvas(session, prompter);
     canvas.resize(1292, 812);
     canvas.show();
     canvas.SetPicLoad(path, 0);

@@ -25,10 +25,9 @@ int main(int argc, char** argv) {
             if (zoomed.isNull()) std::printf("baseline failed\n");
         };
         const auto canvasFirstLoad = [&] {
-            Work work;
-            ToolState tools;
             bench::SilentPrompter prompter;
-            WorkCanvas canvas(work, tools, prompter);
+            Session session{prompter, ProjectPlaces{}};
+            WorkCanvas canvas(session, prompter);
             canvas.ZHi = zoom;
             canvas.SetPicLoad(path, 0);
             if (canvas.surface().size() != scaled) std::printf("load failed\n");

@@ -49,7 +49,10 @@ int main(int argc, char** argv) {
         loadEffects(state.folders.effectFolder, {state.folders.iconFolder, state.folders.iconSpecialMovePath})
             .effects;
     bench::SilentPrompter prompter;
-    if (!openProject(state.work, prompter, sample, ProjectPlaces{state.program, temp.path()})) {
+    Work work;
+    // The places live as long as the work: the opened images go with them.
+    const ProjectPlaces places{state.program, temp.path()};
+    if (!openProject(work, prompter, sample, places)) {
         std::fprintf(stderr, "cannot open %s\n", qPrintable(sample));
         return 1;
     }
@@ -57,7 +60,6 @@ int main(int argc, char** argv) {
     QWidget workArea;
     workArea.resize(1600, 900);
     workArea.show();
-    Work& work = state.work;
     work.stageWidth = workArea.width();
     work.stageHeight = workArea.height();
     PropertyReader reader;
@@ -69,7 +71,7 @@ int main(int argc, char** argv) {
         work.currentPage = page;
         const QImage image(work.pages[static_cast<std::size_t>(page - 1)].imagePath);
         PreviewBuild preview =
-            buildPreview(work, temp.path(), previewPhaseWriter(effects, work), reader, image.size());
+            buildPreview(work, temp.path(), previewPhaseWriter(effects, [&work] { return StageSize{work.stageWidth, work.stageHeight}; }), reader, image.size());
         if (!preview.error.isEmpty()) {
             std::fprintf(stderr, "%s\n", qPrintable(preview.error));
             return 1;

@@ -45,8 +45,7 @@ int child(int argc, char** argv) {
     program.path = QStringLiteral(TAVREL_BIN_DIR);
     AppState state = startingState(program);
     ScriptedPrompter prompter;
-    ShellHooks hooks;
-    Shell shell(state, prompter, hooks);
+    Shell shell(state, prompter);
     shell.start();
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {

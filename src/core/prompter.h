@@ -22,9 +22,10 @@ public:
                                          const QString& initial = QString()) = 0;
     // File dialogs. `filter` is "description|pattern;pattern|..." as the
     // program writes it ("dat|*.dat"). Empty when cancelled. The save dialog
-    // never asks about overwriting: the caller asks its own question.
+    // offers `suggested` (a path or a bare name) and never asks about
+    // overwriting: the caller asks its own question.
     virtual QString openFileName(const QString& filter) = 0;
-    virtual QString saveFileName(const QString& filter) = 0;
+    virtual QString saveFileName(const QString& filter, const QString& suggested) = 0;
     // A folder picker; empty when cancelled.
     virtual QString folder(const QString& title) = 0;
     // Long work (reading or writing every page image) starts or ends: the

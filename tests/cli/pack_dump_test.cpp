@@ -98,7 +98,9 @@ TEST(CliPackDump, PackWritesWhatSaveWrites) {
 TEST(CliPackDump, ErrorsAreOneLineANonZeroStatusAndNoOutput) {
     TempDir dir;
     const QString json = writeWork(dir);
-    const QString old = dir.write("old.dat", "old package");
+    // A package, the only kind of file pack writes over.
+    const QByteArray oldPackage = rawPackage({{"QXInf.dat", "old package"}});
+    const QString old = dir.write("old.dat", oldPackage);
     const QString missingImage = dir.write("missing.json", R"({"pages": [{"imagePath": "gone.jpg"}]})");
     const QString badJson = dir.write("bad.json", "{\"pages\": [");
     const QString hostile =
@@ -126,7 +128,7 @@ TEST(CliPackDump, ErrorsAreOneLineANonZeroStatusAndNoOutput) {
         EXPECT_TRUE(oneLine(run.err)) << c.what << ": " << run.err.toStdString();
         EXPECT_TRUE(run.out.isEmpty()) << c.what;
     }
-    EXPECT_EQ(readAll(old), QByteArray("old package"));
+    EXPECT_EQ(readAll(old), oldPackage);
     EXPECT_FALSE(QFileInfo::exists(dir.file("a.dat")));
     EXPECT_TRUE(QDir(dir.file("extract")).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(dir.file("escape.jpg")));

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <utility>
 
 // A Prompter for tests: answers from scripted queues and records every text
 // shown. An unscripted question answers Cancel / nothing, the safe choice.
@@ -28,6 +29,8 @@ public:
     int fileDialogs = 0;
     int busyDepth = 0;        // busy spans open now
     int busySpans = 0;        // busy spans opened in all
+    // What each save dialog offered, in order.
+    QStringList saveSuggestions;
 
     Answer message(const QString& text, Buttons buttons, Icon icon, const QString& title) override {
         messages.push_back({text, buttons, icon, title, busyDepth > 0});
@@ -41,7 +44,10 @@ public:
         return take(inputs, std::optional<QString>());
     }
     QString openFileName(const QString& filter) override { return fileDialog(filter); }
-    QString saveFileName(const QString& filter) override { return fileDialog(filter); }
+    QString saveFileName(const QString& filter, const QString& suggested) override {
+        saveSuggestions << suggested;
+        return fileDialog(filter);
+    }
     QString folder(const QString& title) override {
         prompts << title;
         return take(folders, QString());
@@ -66,8 +72,9 @@ private:
     template <typename T>
     static T take(std::deque<T>& queue, T fallback) {
         if (queue.empty()) return fallback;
-        T v = queue.front();
+        // Swapped out, not copied: GCC takes a copied std::optional for uninitialised.
+        std::swap(fallback, queue.front());
         queue.pop_front();
-        return v;
+        return fallback;
     }
 };

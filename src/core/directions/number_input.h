@@ -51,9 +51,5 @@ struct FocusOut {
 enum class Check { Ok, Decimal, NotNumber };
 [[nodiscard]] Check checkNumber(const QString& text);
 [[nodiscard]] QString checkMessage(Check check);
-// The title of the check's message box.
-[[nodiscard]] inline QString checkTitle() {
-    return QStringLiteral("Ostrelle");
-}
 
 }  // namespace number_input

@@ -119,6 +119,7 @@ public:
     explicit Decoder(const QByteArray& bytes) : r_(bytes) {}
 
     std::optional<std::uint32_t> signature() { return r_.u32(); }
+    [[nodiscard]] bool atEnd() const { return r_.atEnd(); }
 
     bool postingInfo(PostingInfo& info) {
         const auto& f = postingTextFields();
@@ -238,6 +239,17 @@ private:
     ByteReader r_;
 };
 
+// The exit backup's form has no signature to recognise it by, so it is
+// taken only when its records use up the entry to the last byte.
+Outcome<WorkData> decodeUnsigned(const QByteArray& bytes) {
+    Decoder decoder(bytes);
+    WorkData data;
+    if (!decoder.postingInfo(data.postingInfo) || !decoder.pages(data.pages) || !decoder.atEnd())
+        return Failure{
+            QStringLiteral("作品データの形式が違います（識別子がなく、署名なしの形式にも合いません）。")};
+    return data;
+}
+
 }  // namespace
 
 Outcome<QByteArray> encodeDataEntry(const WorkData& data, DataEntrySignature signature) {
@@ -256,12 +268,11 @@ Outcome<WorkData> decodeDataEntry(const QByteArray& bytes) {
     Decoder decoder(bytes);
     WorkData data;
     const auto signature = decoder.signature();
-    if (signature == kDataEntrySignatureV2) {
-        if (!decoder.postingInfo(data.postingInfo))
-            return Failure{QStringLiteral("damaged posting information")};
-    } else if (signature != kDataEntrySignatureV1) {
-        return Failure{QStringLiteral("the data entry carries no known signature")};
-    }
-    if (!decoder.pages(data.pages)) return Failure{QStringLiteral("damaged page records")};
+    if (signature != kDataEntrySignatureV1 && signature != kDataEntrySignatureV2)
+        return decodeUnsigned(bytes);
+    if (signature == kDataEntrySignatureV2 && !decoder.postingInfo(data.postingInfo))
+        return Failure{QStringLiteral("作品データの投稿情報が壊れています。")};
+    if (!decoder.pages(data.pages))
+        return Failure{QStringLiteral("作品データのページの記録が壊れています。")};
     return data;
 }

@@ -11,8 +11,7 @@
 
 // The data entry: the binary form of a work inside a project package.
 // Version 2 (signed) is what saving writes; version 1 has no posting
-// information and is read only; the unsigned form is the exit backup's and
-// no reader accepts it.
+// information and is read only; the unsigned form is the exit backup's.
 inline constexpr std::uint32_t kDataEntrySignatureV1 = 0x00A5A501;
 inline constexpr std::uint32_t kDataEntrySignatureV2 = 0x00A5A502;
 
@@ -33,6 +32,7 @@ enum class DataEntrySignature { Version2, None };
 // or that is longer than a 16-bit length can say.
 [[nodiscard]] Outcome<QByteArray> encodeDataEntry(const WorkData& data, DataEntrySignature signature);
 
-// Reads a version-1 or version-2 data entry; bytes after the last page are
-// ignored. Anything else, or a record that runs past the end, fails.
+// Reads a version-1 or version-2 data entry, whose bytes after the last page
+// are ignored, or an unsigned one, which must end with its last page. Anything
+// else, or a record that runs past the end, fails with the reason in words.
 [[nodiscard]] Outcome<WorkData> decodeDataEntry(const QByteArray& bytes);

@@ -18,8 +18,9 @@ constexpr qint64 kCopyChunk = qint64(1) << 20;
 constexpr qint64 kMaxCountLineBytes = 64;
 constexpr qint64 kMaxHeaderBytes = kMaxCountLineBytes + kMaxPackageEntries * (kMaxEntryNameBytes + 2);
 
-Failure unreadable(const QString& why) {
-    return Failure{QStringLiteral("unreadable package: ") + why};
+// The system's own description follows as a detail.
+Failure unreadableFile(const QIODevice& in) {
+    return Failure{QStringLiteral("ファイルを読めません（%1）。").arg(in.errorString())};
 }
 
 // Copies `length` bytes from `in` (at its position) to `out`, in pieces.
@@ -90,28 +91,28 @@ std::optional<qsizetype> lineEnd(const QByteArray& bytes, qsizetype from, qsizet
 // Splits the header into its lines; fails when the count or a name is bad.
 Outcome<Header> parseHeader(const QByteArray& head) {
     const auto countEnd = lineEnd(head, 0, kMaxCountLineBytes);
-    if (!countEnd) return unreadable(QStringLiteral("no entry count line"));
+    if (!countEnd) return Failure{QStringLiteral("先頭にエントリ数の行がありません。")};
     const QByteArray countText = head.left(*countEnd).trimmed();
     bool numeric = !countText.isEmpty() && countText.size() <= 3;
     for (char c : countText) numeric = numeric && c >= '0' && c <= '9';
     const int count = numeric ? countText.toInt() : 0;
     if (count < 1 || count > kMaxPackageEntries)
-        return unreadable(
-            QStringLiteral("the entry count is not a number from 1 to %1").arg(kMaxPackageEntries));
+        return Failure{
+            QStringLiteral("エントリ数が 1 から %1 までの数ではありません。").arg(kMaxPackageEntries)};
 
     Header header;
     qsizetype pos = *countEnd + 2;
     for (int i = 0; i < count; ++i) {
         const auto end = lineEnd(head, pos, kMaxEntryNameBytes);
-        if (!end) return unreadable(QStringLiteral("entry name %1 is missing or too long").arg(i));
+        if (!end) return Failure{QStringLiteral("%1 番目のエントリ名がないか、長すぎます。").arg(i + 1)};
         const QString name = cp932::decode(head.mid(pos, *end - pos));
         if (!isPlainEntryName(name))
-            return unreadable(QStringLiteral("entry name %1 is not a plain file name").arg(i));
+            return Failure{QStringLiteral("%1 番目のエントリ名がファイル名ではありません。").arg(i + 1)};
         // Two entries of one name would land in one file on unpacking.
         const bool twice = std::any_of(header.names.begin(), header.names.end(), [&](const QString& n) {
             return n.compare(name, Qt::CaseInsensitive) == 0;
         });
-        if (twice) return unreadable(QStringLiteral("entry name %1 occurs twice").arg(i));
+        if (twice) return Failure{QStringLiteral("%1 番目のエントリ名が重複しています。").arg(i + 1)};
         header.names.push_back(name);
         pos = *end + 2;
     }
@@ -139,7 +140,7 @@ Status writePackage(QIODevice& out, const std::vector<PackageSource>& sources) {
     for (const PackageSource& source : sources) {
         const auto name = cp932::encode(source.name);
         if (!name || !isPlainEntryName(source.name))
-            return Failure{QStringLiteral("bad entry name: ") + source.name};
+            return Failure{QStringLiteral("パッケージに入れられない名前です: ") + source.name};
         const QFileInfo info(source.path);
         if (!info.isFile()) return Failure{QStringLiteral("ファイルが存在しません\r\r") + source.path};
         if (info.size() > std::numeric_limits<std::int32_t>::max())
@@ -170,15 +171,15 @@ Status writePackage(QIODevice& out, const std::vector<PackageSource>& sources) {
 
 Outcome<std::vector<PackageEntry>> readPackageIndex(QIODevice& in) {
     const qint64 size = in.size();
-    if (!in.seek(0)) return unreadable(in.errorString());
+    if (!in.seek(0)) return unreadableFile(in);
     const auto header = parseHeader(in.read(std::min(size, kMaxHeaderBytes)));
     if (!header.ok()) return Failure{header.error()};
 
     const auto& names = header.value().names;
     const qint64 tableBytes = qint64(names.size()) * 4;
     qint64 offset = header.value().size + tableBytes;
-    if (offset > size) return unreadable(QStringLiteral("the length table is cut short"));
-    if (!in.seek(header.value().size)) return unreadable(in.errorString());
+    if (offset > size) return Failure{QStringLiteral("長さの表が途中で切れています。")};
+    if (!in.seek(header.value().size)) return unreadableFile(in);
     const QByteArray tableData = in.read(tableBytes);
     ByteReader table(tableData);
 
@@ -186,9 +187,9 @@ Outcome<std::vector<PackageEntry>> readPackageIndex(QIODevice& in) {
     entries.reserve(names.size());
     for (const QString& name : names) {
         const auto length = table.i32();
-        if (!length) return unreadable(QStringLiteral("the length table is cut short"));
+        if (!length) return Failure{QStringLiteral("長さの表が途中で切れています。")};
         if (*length < 0 || *length > size - offset)
-            return unreadable(QStringLiteral("entry %1 runs past the end of the file").arg(name));
+            return Failure{QStringLiteral("エントリ「%1」がファイルの終わりを越えています。").arg(name)};
         entries.push_back({name, offset, *length});
         offset += *length;
     }
@@ -203,10 +204,10 @@ const PackageEntry* findPackageEntry(const std::vector<PackageEntry>& entries, c
 }
 
 Outcome<QByteArray> readPackageEntry(QIODevice& in, const PackageEntry& entry) {
-    if (!in.seek(entry.offset)) return unreadable(in.errorString());
+    if (!in.seek(entry.offset)) return unreadableFile(in);
     QByteArray bytes = in.read(entry.length);
     if (bytes.size() != entry.length)
-        return unreadable(QStringLiteral("entry %1 is cut short").arg(entry.name));
+        return Failure{QStringLiteral("エントリ「%1」が途中で切れています。").arg(entry.name)};
     return bytes;
 }
 
@@ -217,7 +218,8 @@ Status extractPackageEntries(QIODevice& in, const std::vector<PackageEntry>& ent
         if (entry.length == 0) continue;
         // Names were checked when the index was read; checked again here
         // because this is the place that writes.
-        if (!isPlainEntryName(entry.name)) return unreadable(QStringLiteral("bad entry name"));
+        if (!isPlainEntryName(entry.name))
+            return Failure{QStringLiteral("エントリ名がファイル名ではありません。")};
         const QString path = dir.filePath(entry.name);
         // Never write through a link someone left in the folder.
         if (QFileInfo(path).isSymLink()) QFile::remove(path);

@@ -6,16 +6,23 @@
 
 namespace {
 
+// A bare version-1 data file starts with the version-1 signature; anything
+// else is read as a package.
+bool isBareDataFile(QFile& file) {
+    return file.seek(0) && ByteReader(file.read(4)).u32() == kDataEntrySignatureV1;
+}
+
 Outcome<QByteArray> readBareDataFile(QFile& file) {
-    if (file.size() > kMaxDataEntryBytes) return Failure{QStringLiteral("the data file is too large")};
+    if (file.size() > kMaxDataEntryBytes) return Failure{QStringLiteral("データファイルが大きすぎます。")};
     file.seek(0);
     return file.readAll();
 }
 
 Outcome<QByteArray> readDataEntry(QFile& file, const std::vector<PackageEntry>& entries) {
     const PackageEntry* entry = findPackageEntry(entries, kDataEntryName);
-    if (!entry || entry->length == 0) return Failure{QStringLiteral("the package holds no data entry")};
-    if (entry->length > kMaxDataEntryBytes) return Failure{QStringLiteral("the data entry is too large")};
+    if (!entry || entry->length == 0)
+        return Failure{QStringLiteral("パッケージに作品データ（%1）がありません。").arg(kDataEntryName)};
+    if (entry->length > kMaxDataEntryBytes) return Failure{QStringLiteral("作品データが大きすぎます。")};
     return readPackageEntry(file, *entry);
 }
 
@@ -23,11 +30,11 @@ Outcome<QByteArray> readDataEntry(QFile& file, const std::vector<PackageEntry>& 
 
 Outcome<ProjectFile> readProjectFile(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return Failure{file.errorString()};
+    if (!file.open(QIODevice::ReadOnly))
+        return Failure{QStringLiteral("ファイルを開けません（%1）。").arg(file.errorString())};
 
-    const QByteArray start = file.read(4);
     ProjectFile project;
-    const bool bare = ByteReader(start).u32() == kDataEntrySignatureV1;
+    const bool bare = isBareDataFile(file);
     if (!bare) {
         auto index = readPackageIndex(file);
         if (!index.ok()) return Failure{index.error()};
@@ -41,7 +48,13 @@ Outcome<ProjectFile> readProjectFile(const QString& path) {
     // working folder, so a page naming any other path is refused.
     for (const Page& page : data.value().pages)
         if (!bare && !isPlainEntryName(page.imagePath))
-            return Failure{QStringLiteral("a page names an image outside the package: ") + page.imagePath};
+            return Failure{QStringLiteral("ページの画像がパッケージの外を指しています: ") + page.imagePath};
     project.data = std::move(data.value());
     return project;
+}
+
+bool isProjectFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    return isBareDataFile(file) || readPackageIndex(file).ok();
 }

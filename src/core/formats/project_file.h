@@ -26,3 +26,7 @@ inline constexpr qint64 kMaxDataEntryBytes = qint64(256) << 20;
 // names) or a bare version-1 data file. Everything is checked here, so a
 // caller that unpacks afterwards meets no bad name or length.
 [[nodiscard]] Outcome<ProjectFile> readProjectFile(const QString& path);
+
+// Whether the file at `path` is one this program writes over when saving: a
+// package whose header and length table hold, or a bare version-1 data file.
+[[nodiscard]] bool isProjectFile(const QString& path);

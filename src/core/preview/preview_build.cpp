@@ -6,10 +6,9 @@
 
 #include <QDir>
 
-PhaseFileWriter previewPhaseWriter(const EffectList& effects, const Work& work) {
-    return [&effects, &work](const std::vector<Page>& pages, const QString& path) -> Status {
-        const PhaseWriteResult written =
-            writePhaseFile(pages, effects, path, StageSize{work.stageWidth, work.stageHeight});
+PhaseFileWriter previewPhaseWriter(const EffectList& effects, std::function<StageSize()> stage) {
+    return [&effects, stage = std::move(stage)](const std::vector<Page>& pages, const QString& path) -> Status {
+        const PhaseWriteResult written = writePhaseFile(pages, effects, path, stage());
         if (!written.ok) return Failure{written.error};
         return succeeded();
     };

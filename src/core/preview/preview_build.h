@@ -4,6 +4,7 @@
 #include "core/formats/outcome.h"
 #include "core/model/page.h"
 #include "core/model/work.h"
+#include "core/phases/phase_text.h"
 #include "core/preview/preview_phase.h"
 #include "core/preview/property_reader.h"
 
@@ -18,8 +19,8 @@
 using PhaseFileWriter = std::function<Status(const std::vector<Page>& pages, const QString& path)>;
 
 // The phase writer with `effects`, placing the camera for the stage size
-// `work` holds when it runs (the work area's size during a preview).
-[[nodiscard]] PhaseFileWriter previewPhaseWriter(const EffectList& effects, const Work& work);
+// `stage` gives when it runs (the work area's size during a preview).
+[[nodiscard]] PhaseFileWriter previewPhaseWriter(const EffectList& effects, std::function<StageSize()> stage);
 
 // The property file a preview writes and reads back, inside `folder` (the
 // private working folder). The next preview overwrites it.

@@ -31,9 +31,11 @@ Status packFiles(const QString& package, const QStringList& sources) {
 }
 
 Status unpackFiles(const QString& package, const QString& destination) {
-    if (!QFileInfo(destination).isDir()) return Failure{QStringLiteral("no folder ") + destination};
+    if (!QFileInfo(destination).isDir())
+        return Failure{QStringLiteral("展開先のフォルダがありません。\r\r") + destination};
     QFile in(package);
-    if (!in.open(QIODevice::ReadOnly)) return Failure{in.errorString()};
+    if (!in.open(QIODevice::ReadOnly))
+        return Failure{QStringLiteral("ファイルを開けません（%1）。").arg(in.errorString())};
     const auto index = readPackageIndex(in);
     if (!index.ok()) return Failure{index.error()};
     return extractPackageEntries(in, index.value(), destination);

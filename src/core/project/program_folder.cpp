@@ -16,10 +16,4 @@ QString ProgramFolder::fileForWriting(const QString& name) const {
     return QDir(userDataPath).filePath(name);
 }
 
-QString ProgramFolder::fileForReading(const QString& name) const {
-    const QString user = QDir(userDataPath).filePath(name);
-    if (!userDataPath.isEmpty() && QFileInfo::exists(user)) return user;
-    return QDir(path).filePath(name);
-}
-
 QString ProgramFolder::shippedFile(const QString& relative) const { return QDir(path).filePath(relative); }

@@ -12,12 +12,11 @@ struct ProgramFolder {
     // The running program's folders.
     static ProgramFolder current();
 
-    // Where to write `name`: the program folder when writable, else the
-    // per-user folder (created on demand).
+    // Where the program keeps its own file `name`, to write it and to read
+    // it back: the program folder when writable, else the per-user folder
+    // (created on demand). One place for both, so a copy left in the other
+    // folder never stands in for the file last written.
     [[nodiscard]] QString fileForWriting(const QString& name) const;
-    // Where to read `name`: the per-user copy when there is one, else the
-    // program folder's.
-    [[nodiscard]] QString fileForReading(const QString& name) const;
     // A file that ships beside the program (read only), e.g. "Tavrel.ini".
     [[nodiscard]] QString shippedFile(const QString& relative) const;
 };

@@ -4,7 +4,6 @@
 #include "core/formats/package_container.h"
 #include "core/formats/project_file.h"
 #include "core/project/package_files.h"
-#include "core/project/working_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,11 +13,7 @@
 namespace {
 
 const QString kSaveFilter = QStringLiteral("dat|*.dat");
-
-// Unpacking goes into this subfolder of the working folder first, so a
-// failure leaves the open work's images in place. No entry can carry this
-// name: entry names never hold a colon.
-const QString kStagingFolder = QStringLiteral(":unpacking");
+const QString kUntitledName = QStringLiteral("無題.dat");
 
 Status writeFileWhole(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
@@ -35,39 +30,58 @@ WorkData packagedWork(const Work& work) {
     return data;
 }
 
-QString askSaveName(Prompter& prompter) {
-    const QString name = prompter.saveFileName(kSaveFilter);
+void showFailure(Prompter& prompter, const Status& status) {
+    prompter.message(status.error(), Prompter::Buttons::Ok, Prompter::Icon::Exclamation);
+}
+
+// Saving replaces only a file this program writes, so a page image or any
+// other file chosen by mistake is never lost.
+Status checkOverwritable(const QString& target) {
+    if (!QFileInfo::exists(target) || isProjectFile(target)) return succeeded();
+    return Failure{QStringLiteral("このファイルは作品のパッケージではないため、上書きしませんでした。\r\r") +
+                   target};
+}
+
+// The package's own path, else an untitled name in the folder last used:
+// never the name of a page image opened meanwhile.
+QString suggestedSaveName(const Work& work, const ProjectMemory& memory) {
+    if (!work.projectPath.isEmpty()) return work.projectPath;
+    return memory.lastFolder.isEmpty() ? kUntitledName : QDir(memory.lastFolder).filePath(kUntitledName);
+}
+
+QString askSaveName(Prompter& prompter, const QString& suggestion) {
+    const QString name = prompter.saveFileName(kSaveFilter, suggestion);
     if (name.isEmpty() || !QFileInfo::exists(name)) return name;
+    if (Status s = checkOverwritable(name); !s.ok()) {
+        showFailure(prompter, s);
+        return QString();
+    }
     const auto answer = prompter.message(QStringLiteral("すでにファイルが存在します、上書きしますか？"),
                                          Prompter::Buttons::OkCancel, Prompter::Icon::Information);
     return answer == Prompter::Answer::Ok ? name : QString();
 }
 
-// Unpacks `path` into the working folder and returns the folder. The open
-// work's files there are replaced only once the whole package is out.
-Outcome<QString> unpackIntoWorkingFolder(const QString& path, const QString& tempRoot) {
-    const auto folder = prepareWorkingFolder(tempRoot);
+// Unpacks `path` into a new folder of the editor's and returns it. Nothing
+// unpacked before is touched; a failure removes the new folder.
+Outcome<QString> unpackForOpening(const QString& path, const ProjectPlaces& places) {
+    const auto editor = places.memory->folder(places.tempRoot);
+    if (!editor.ok()) return Failure{editor.error()};
+    const auto folder = editor.value()->newSubfolder();
     if (!folder.ok()) return folder;
-    QDir staging(folder.value() + kStagingFolder);
-    staging.removeRecursively();
-    if (!QDir().mkdir(staging.path()))
-        return Failure{QStringLiteral("作業フォルダに書き込めません。\r\r") + folder.value()};
-    if (Status s = unpackFiles(path, staging.path()); !s.ok()) {
-        staging.removeRecursively();
-        return Failure{s.error()};
+    if (Status s = unpackFiles(path, folder.value()); !s.ok()) {
+        QDir(folder.value()).removeRecursively();
+        return Failure{QStringLiteral("作業フォルダに展開できませんでした。\r\r") + s.error()};
     }
-    const auto cleaned = cleanWorkingFolder(tempRoot);
-    if (!cleaned.ok()) return cleaned;
-    for (const QString& name : staging.entryList(QDir::Files | QDir::Hidden)) {
-        if (!QFile::rename(staging.filePath(name), cleaned.value() + name))
-            return Failure{QStringLiteral("作業フォルダに書き込めません。\r\r") + cleaned.value() + name};
-    }
-    staging.removeRecursively();
-    return cleaned;
+    return folder;
 }
 
-void showFailure(Prompter& prompter, const Status& status) {
-    prompter.message(status.error(), Prompter::Buttons::Ok, Prompter::Icon::Exclamation);
+// The package becomes the editor's project: the save dialog starts in its
+// folder, and its lock tells other editors. False when another running
+// editor holds it.
+bool adoptProject(const QString& package, const ProjectPlaces& places) {
+    ProjectMemory& memory = *places.memory;
+    memory.lastFolder = QFileInfo(package).absolutePath();
+    return memory.packageLock.take(package, places.program.userDataPath);
 }
 
 // Writing and unpacking pass every page image: the windows show the program
@@ -77,6 +91,12 @@ Status busyWriting(Work& work, const QString& target, const ProjectPlaces& place
 }
 
 }  // namespace
+
+Outcome<QString> ProjectPlaces::editorFolder() const {
+    const auto folder = memory->folder(tempRoot);
+    if (!folder.ok()) return Failure{folder.error()};
+    return folder.value()->path();
+}
 
 Status writeProject(Work& work, const QString& target, const ProjectPlaces& places) {
     const bool backup = target.isEmpty();
@@ -90,7 +110,11 @@ Status writeProject(Work& work, const QString& target, const ProjectPlaces& plac
         encodeDataEntry(packagedWork(work), backup ? DataEntrySignature::None : DataEntrySignature::Version2);
     if (!entry.ok()) return Failure{entry.error()};
 
-    const auto folder = prepareWorkingFolder(places.tempRoot);
+    if (!backup) {
+        if (Status s = checkOverwritable(target); !s.ok()) return s;
+    }
+
+    const auto folder = places.editorFolder();
     if (!folder.ok()) return Failure{folder.error()};
     QStringList sources{folder.value() + kDataEntryName};
     for (const Page& page : work.storedPages()) sources << page.imagePath;
@@ -108,10 +132,17 @@ bool saveProject(Work& work, Prompter& prompter, bool overwrite, const ProjectPl
                          Prompter::Icon::Exclamation);
         return false;
     }
-    const QString target =
-        overwrite && !work.projectPath.isEmpty() ? work.projectPath : askSaveName(prompter);
+    const QString target = overwrite && !work.projectPath.isEmpty()
+                               ? work.projectPath
+                               : askSaveName(prompter, suggestedSaveName(work, *places.memory));
     if (target.isEmpty()) return false;
-    if (Status s = busyWriting(work, target, places, prompter); !s.ok()) showFailure(prompter, s);
+    if (Status s = busyWriting(work, target, places, prompter); !s.ok()) {
+        showFailure(prompter, s);
+        return false;
+    }
+    // Saving over a package another editor has open was the author's
+    // choice: no warning.
+    (void)adoptProject(target, places);
     return true;
 }
 
@@ -129,19 +160,23 @@ bool openProject(Work& work, Prompter& prompter, const QString& path, const Proj
     }
     auto file = readProjectFile(path);
     if (!file.ok()) {
-        prompter.message(kUnreadableMessage);
+        prompter.message(kUnreadableMessage + QStringLiteral("\r\r") + file.error());
         return false;
     }
     WorkData& data = file.value().data;
     if (file.value().isPackage()) {
-        const auto folder =
-            whileBusy(prompter, [&] { return unpackIntoWorkingFolder(path, places.tempRoot); });
+        const auto folder = whileBusy(prompter, [&] { return unpackForOpening(path, places); });
         if (!folder.ok()) {
             showFailure(prompter, Status(Failure{folder.error()}));
             return false;
         }
         for (Page& page : data.pages) page.imagePath = folder.value() + page.imagePath;
     }
+    if (!adoptProject(path, places))
+        prompter.message(QStringLiteral("このファイルは別の Tavrel で開かれています。\r"
+                                        "どちらかで保存すると、もう一方の変更は失われます。\r\r") +
+                             path,
+                         Prompter::Buttons::Ok, Prompter::Icon::Exclamation);
     work.postingInfo = std::move(data.postingInfo);
     work.pageCount = static_cast<std::int32_t>(data.pages.size());
     work.pages = std::move(data.pages);

@@ -1,8 +1,11 @@
 # Sources of core/project, listed explicitly.
 list(APPEND TAVREL_CORE_SOURCES
+  project/editor_folder.cpp
   project/folder_settings.cpp
   project/package_files.cpp
+  project/package_lock.cpp
   project/program_folder.cpp
   project/project_files.cpp
+  project/project_memory.cpp
   project/working_folder.cpp
 )

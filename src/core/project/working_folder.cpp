@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,18 +39,4 @@ Outcome<QString> prepareWorkingFolder(const QString& tempRoot) {
     if ((st.st_mode & 0077) != 0 && ::chmod(native.constData(), 0700) != 0)
         return refused(QString::fromLocal8Bit(std::strerror(errno)), path);
     return path + QLatin1Char('/');
-}
-
-Outcome<QString> cleanWorkingFolder(const QString& tempRoot) {
-    auto folder = prepareWorkingFolder(tempRoot);
-    if (!folder.ok()) return folder;
-    const QDir dir(folder.value());
-    const auto entries =
-        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo& entry : entries) {
-        if (entry.isDir() && !entry.isSymLink()) continue;
-        if (!QFile::remove(entry.filePath()))
-            return Failure{QStringLiteral("作業フォルダのファイルを削除できません。\r\r") + entry.filePath()};
-    }
-    return folder;
 }

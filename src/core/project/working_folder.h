@@ -8,12 +8,9 @@
 [[nodiscard]] QString systemTempFolder();
 
 // The private working folder "<temp>/_Ovrint-<uid>/" (with a trailing
-// separator), where packages are assembled and unpacked. It is created with
-// mode 0700 and lives across runs. A folder of that name that is a symbolic
+// separator), which holds one folder for each running editor. It is created
+// with mode 0700 and lives across runs. A folder of that name that is a symbolic
 // link, is not a folder, or belongs to another user is refused with a
 // message, since anyone who controls it controls what we read and write.
 // `tempRoot` empty means systemTempFolder().
 [[nodiscard]] Outcome<QString> prepareWorkingFolder(const QString& tempRoot = QString());
-
-// The working folder as above, emptied of its files (subfolders stay).
-[[nodiscard]] Outcome<QString> cleanWorkingFolder(const QString& tempRoot = QString());

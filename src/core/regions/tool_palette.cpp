@@ -34,7 +34,7 @@ int toolModeForTip(const QString& tipText) {
     return 0;
 }
 
-bool tipEnablesEnclose(const QString& tipText) { return tipText == QStringLiteral("レクト判定"); }
+bool toolEnablesEnclose(int toolMode) { return toolMode == toolModeForTip(QStringLiteral("レクト判定")); }
 
 QSize paletteClientSize(const std::vector<QRect>& visibleLabels) {
     // Measured in twips as earlier versions did, so the 200-twip cap on the

@@ -22,8 +22,8 @@ std::vector<int> changeButtonState(std::vector<PaletteButton>& buttons, int inde
 // The ToolMode a palette button chooses, decided by its tooltip.
 [[nodiscard]] int toolModeForTip(const QString& tipText);
 
-// The tooltip whose button also enables "全て囲む".
-[[nodiscard]] bool tipEnablesEnclose(const QString& tipText);
+// The tool mode that also enables "全て囲む" (the rectangle tool, "レクト判定").
+[[nodiscard]] bool toolEnablesEnclose(int toolMode);
 
 // The client size (pixels) that fits the palette to its visible labels: the
 // empty margin right and bottom equals the one left and top, which is never

@@ -52,8 +52,8 @@ bool isJpegName(const QString& path) {
 
 }  // namespace
 
-WorkCanvas::WorkCanvas(Work& work, ToolState& toolState, Prompter& prompter, QWidget* parent)
-    : QWidget(parent), work_(work), toolState_(toolState), prompter_(prompter), engine_(work, toolState) {
+WorkCanvas::WorkCanvas(Session& session, Prompter& prompter, QWidget* parent)
+    : QWidget(parent), session_(session), prompter_(prompter) {
     setObjectName(QStringLiteral("WorkCanvas"));
 
     PicMain = new QWidget(this);
@@ -93,6 +93,16 @@ WorkCanvas::WorkCanvas(Work& work, ToolState& toolState, Prompter& prompter, QWi
     // read once both have happened.
     connect(
         PMenu, &QMenu::aboutToHide, this, [this] { continuePicLoad(pendingMode_); }, Qt::QueuedConnection);
+
+    // A new picture is shown first, then the regions over it.
+    connect(&session_, &Session::pageImageChanged, this, [this] {
+        showPageImage();
+        SclResize();
+    });
+    connect(&session_, &Session::workingPageChanged, this, [this] {
+        RedrawWorkCanvas();
+        Form_Resize();
+    });
 }
 
 void WorkCanvas::setZoom(float zoom) {
@@ -105,14 +115,14 @@ void WorkCanvas::setZoom(float zoom) {
 void WorkCanvas::RedrawWorkCanvas() {
     PicPic->clearPersistent();
     ZPicHi();
-    const WorkingPage& page = work_.workingPage;
+    const WorkingPage& page = session_.work().workingPage;
     for (int i = 0; i < page.directionCount; ++i) DrawDirection(*PicPic, page, i, CommittedStyle);
 }
 
 void WorkCanvas::ZPicHi() {
     // The hourglass while the page image is read and scaled.
     const BusyScope busy(prompter_);
-    const QString& path = work_.workingPage.imagePath;
+    const QString& path = session_.work().workingPage.imagePath;
     if (path.isEmpty()) return;
     // An image that is gone or unreadable leaves the surface at its size,
     // showing its background.
@@ -167,13 +177,12 @@ void WorkCanvas::PanWorkCanvas(MouseAction action, int button, int, double x, do
 }
 
 void WorkCanvas::surfaceMouse(MouseAction action, int button, int shift, QPointF position) {
-    engine_.RouteCanvasMouse(action, button, shift, *PicPic, PtoZ(static_cast<float>(position.x())),
-                             PtoZ(static_cast<float>(position.y())));
+    session_.canvasMouse(action, button, shift, *PicPic, PtoZ(static_cast<float>(position.x())),
+                         PtoZ(static_cast<float>(position.y())));
     if (button == ButtonRight) {
         PanWorkCanvas(action, button, shift, position.x(), position.y());
         if (action == MouseAction::Move) SclResize();
     }
-    if (action == MouseAction::Up) emit directionsChanged();
 }
 
 void WorkCanvas::loadPage(const QString& path, bool asNewPage, bool reportFailure) {
@@ -185,22 +194,9 @@ void WorkCanvas::loadPage(const QString& path, bool asNewPage, bool reportFailur
             prompter_.message(LoadFailedMessage, Prompter::Buttons::Ok, Prompter::Icon::None, read.error);
         return;
     }
-    WorkingPage& page = work_.workingPage;
-    const bool newPage = asNewPage || page.imagePath.isEmpty();
-    if (newPage) {
-        resetWorkingPage(work_);
-        page.imagePath = path;
-        work_.currentPage = work_.pageCount + 1;
-        emit currentPageShown(work_.currentPage);
-    } else {
-        page.imagePath = path;
-    }
-    PicPic->setPagePicture(read.image);
-    PicPic->clearPersistent();
+    // The decoded picture is kept, so showing it costs no second read.
+    session_.loadPageImage(path, asNewPage);
     PicPic->move(0, 0);
-    RedrawWorkCanvas();
-    SclResize();
-    if (newPage) emit directionsChanged();
 }
 
 void WorkCanvas::LoadPictureWithCD(bool isNew) {
@@ -210,7 +206,7 @@ void WorkCanvas::LoadPictureWithCD(bool isNew) {
 }
 
 void WorkCanvas::SetPicLoad(const QString& FName, int Mode) {
-    if (work_.workingPage.imagePath.isEmpty()) {
+    if (session_.work().workingPage.imagePath.isEmpty()) {
         loadPage(FName, true, true);
         return;
     }
@@ -232,7 +228,11 @@ void WorkCanvas::continuePicLoad(int mode) {
 
 void WorkCanvas::showPageImage() {
     PicPic->clearPersistent();
-    const QString& path = work_.workingPage.imagePath;
+    const QString& path = session_.work().workingPage.imagePath;
+    if (path.isEmpty()) {
+        PicPic->setPagePicture(QImage());
+        return;
+    }
     const PageImageCheck check = checkPageImage(path);
     if (!check.exists) {
         PicPic->setPagePicture(QImage());
@@ -257,10 +257,7 @@ void WorkCanvas::dropFiles(const QStringList& paths) {
         prompter_.message(DropJpegMessage, Prompter::Buttons::Ok);
 }
 
-void WorkCanvas::EncloseWholeImage() {
-    engine_.runEncloseWholeImage(*PicPic);
-    emit directionsChanged();
-}
+void WorkCanvas::EncloseWholeImage() { session_.encloseWholeImage(*PicPic); }
 
 void WorkCanvas::clearPagePicture() {
     PicPic->setPagePicture(QImage());

@@ -4,10 +4,8 @@
 #include <QWidget>
 
 #include "core/formats/page_image_cache.h"
-#include "core/model/work.h"
 #include "core/prompter.h"
-#include "core/regions/region_input.h"
-#include "core/regions/tool_state.h"
+#include "core/session/session.h"
 #include "ui/canvas/canvas_surface.h"
 
 class QMenu;
@@ -16,8 +14,8 @@ class QScrollBar;
 // The work canvas: the page image of the working page at the zoom `ZHi` with
 // its framing regions over it, scrolled and panned inside a viewport, loading
 // page images from the Open dialog or from dropped JPEG files, and handing
-// every mouse event on the image to the region input engine. The window that
-// hosts it (`FormMain`) connects the two signals.
+// every mouse event on the image to the session's region tools. It repaints
+// when the session's working page or page image changes, undo included.
 class WorkCanvas : public QWidget {
     Q_OBJECT
 public:
@@ -26,7 +24,7 @@ public:
     static inline const QString LoadFailedMessage = QStringLiteral("ファイルの読込に失敗しました");
     static inline const QString DropJpegMessage = QStringLiteral("'JPG'ファイルをドラッグしてください。");
 
-    WorkCanvas(Work& work, ToolState& toolState, Prompter& prompter, QWidget* parent = nullptr);
+    WorkCanvas(Session& session, Prompter& prompter, QWidget* parent = nullptr);
 
     // Zoom factor: 0.5, 0.8, 1, 1.2, 1.5 or 2.
     float ZHi = 1.0f;
@@ -68,13 +66,7 @@ public:
     [[nodiscard]] QScrollBar& horizontalBar() { return *HScr; }
     [[nodiscard]] QScrollBar& verticalBar() { return *VScr; }
     [[nodiscard]] QMenu& popupMenu() { return *PMenu; }
-    [[nodiscard]] RegionInput& regionInput() { return engine_; }
-
-signals:
-    // currentPage changed: the page number box shows `page`.
-    void currentPageShown(int page);
-    // The working page's directions may have changed: rebuild the direction list.
-    void directionsChanged();
+    [[nodiscard]] RegionInput& regionInput() { return session_.regionInput(); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -87,10 +79,8 @@ private:
     void continuePicLoad(int mode);
     void scrollTo(int left, int top);
 
-    Work& work_;
-    ToolState& toolState_;
+    Session& session_;
     Prompter& prompter_;
-    RegionInput engine_;
     PageImageCache cache_;
 
     QWidget* PicMain;

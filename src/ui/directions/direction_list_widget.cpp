@@ -159,16 +159,16 @@ QImage DirectionListWidget::effectIcon(const Effect& effect, int index) {
 }
 
 void DirectionListWidget::onDropped(const DragSource& source) {
-    if (editor_.dropOnList(source)) rebuildDirectionList();
+    if (editScope_([&] { return editor_.dropOnList(source); })) rebuildDirectionList();
     list_->hideSeparator();
 }
 
 void DirectionListWidget::onTrash(const DragSource& source) {
-    if (editor_.dropOnTrash(source)) rebuildDirectionList();
+    if (editScope_([&] { return editor_.dropOnTrash(source); })) rebuildDirectionList();
 }
 
 void DirectionListWidget::onClicked(int element) {
-    if (editor_.clickItem(element)) rebuildDirectionList();
+    if (editScope_([&] { return editor_.clickItem(element); })) rebuildDirectionList();
 }
 
 void DirectionListWidget::onMouseUp(int element) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <functional>
 #include <QWidget>
 #include <map>
 #include <optional>
@@ -45,6 +46,11 @@ public:
     // Paints the item showing entry `position` of the working page.
     void drawDirectionItem(int position, DraggableListItem& item);
 
+    // Every edit of the entries runs inside `scope` (the session records it
+    // as one undo step); without one it simply runs.
+    using EditScope = std::function<bool(const std::function<bool()>& edit)>;
+    void setEditScope(EditScope scope) { editScope_ = std::move(scope); }
+
     [[nodiscard]] DraggableList& list() { return *list_; }
     [[nodiscard]] DragSourceIcon& stopTimeIcon() { return *stopTime_; }
     [[nodiscard]] DragSourceIcon& moveTimeIcon() { return *moveTime_; }
@@ -78,6 +84,7 @@ private:
     std::vector<std::optional<PaintedFrom>> painted_;  // by element number
 
     WorkingPage& page_;
+    EditScope editScope_ = [](const std::function<bool()>& edit) { return edit(); };
     const EffectList& effects_;
     DirectionListHost& host_;
     DraggableList* list_;

@@ -10,15 +10,14 @@
 DirectionListWidget* attachDirectionLists(Shell& shell, const EffectList& effects, DirectionListHost& host,
                                           NumberAsker& asker) {
     const FolderSettings& folders = shell.state().folders;
+    Session& session = shell.session();
     auto* list = new DirectionListWidget(
-        shell.work().workingPage, effects,
+        session.editableWorkingPage(), effects,
         {folders.iconStopTimePath, folders.iconMoveTimePath, folders.iconTrashPath}, asker, host);
+    list->setEditScope([&session](const std::function<bool()>& edit) { return session.editEntries(edit); });
     shell.directionList()->setList(list);
     shell.effectList()->setList(new EffectListWidget(effects));
-
-    ShellHooks& hooks = shell.hooks();
-    hooks.rebuildDirectionList = [list] { list->rebuildDirectionList(); };
-    hooks.clearDirectionList = [list] { list->list().clearDraggableListItem(); };
+    QObject::connect(&session, &Session::workingPageChanged, list, &DirectionListWidget::rebuildDirectionList);
     return list;
 }
 

@@ -121,8 +121,8 @@ bool FormNumberInput::eventFilter(QObject* watched, QEvent* event) {
 bool FormNumberInput::checkNumber() {
     const number_input::Check check = number_input::checkNumber(text1_->text());
     if (check == number_input::Check::Ok) return true;
-    prompter_.message(number_input::checkMessage(check), Prompter::Buttons::Ok, Prompter::Icon::Critical,
-                      number_input::checkTitle());
+    // Without a title of its own the box carries the program's name.
+    prompter_.message(number_input::checkMessage(check), Prompter::Buttons::Ok, Prompter::Icon::Critical);
     return false;
 }
 

@@ -146,6 +146,12 @@ void FormComiHead::loadFromInfo() {
     TXT_USR_NAME->setText(info_.authorName);
     TXT_USR_URL->setText(info_.authorUrl);
     CancelFlg = true;
+    filledFrom_ = info_;
+}
+
+void FormComiHead::showEvent(QShowEvent* event) {
+    if (info_ != filledFrom_) loadFromInfo();
+    QDialog::showEvent(event);
 }
 
 void FormComiHead::fillGenres(bool professional) {
@@ -185,6 +191,7 @@ void FormComiHead::CommandOK_Click() {
     entry.authorName = TXT_USR_NAME->text();
     entry.authorUrl = TXT_USR_URL->text();
     applyPostingSettings(info_, entry);
+    filledFrom_ = info_;
     CancelFlg = false;
     accept();
 }

@@ -3,9 +3,9 @@
 #include <QDialog>
 #include <QImage>
 
+#include "core/model/posting_info.h"
 #include "core/regions/banner_target.h"
 
-struct PostingInfo;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -16,8 +16,9 @@ class QRadioButton;
 // The posting settings "投稿設定": title, author, professional or amateur
 // with magazine, genre, comment, and the banner picture `Picture1` that a
 // banner capture fills. The boxes are filled from the posting information
-// when the dialog is made; it is hidden afterwards, never destroyed, so
-// what was typed and the banner stay.
+// when the dialog is made, and again when it shows after the information
+// changed (another work was opened); it is hidden, never destroyed, so
+// what was typed stays while the information does, and the banner stays.
 class FormComiHead : public QDialog, public BannerTarget {
     Q_OBJECT
 public:
@@ -38,6 +39,9 @@ public:
     void CommandOK_Click();
     void reject() override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void buildControls();
     void loadFromInfo();
@@ -45,6 +49,9 @@ private:
     void genreChosen();
 
     PostingInfo& info_;
+    // The information as the boxes were last filled from it or confirmed
+    // into it.
+    PostingInfo filledFrom_;
     QImage banner_;
     QLineEdit* TXT_TITLE;
     QLineEdit* TXT_USR_NAME;

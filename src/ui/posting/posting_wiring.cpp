@@ -1,25 +1,26 @@
 #include "ui/posting/posting_wiring.h"
 
 #include "core/ftp/ftp_settings.h"
-#include "ui/canvas/work_canvas.h"
 #include "ui/posting/posting_flow.h"
 #include "ui/shell/form_bt.h"
 #include "ui/shell/shell.h"
 
-PostingFlow* attachPosting(Shell& shell, FtpSettings& settings, const EffectList& effects,
-                           WorkCanvas* canvas) {
+PostingFlow* attachPosting(Shell& shell, FtpSettings& settings, const EffectList& effects) {
     AppState& state = shell.state();
     FormBt* panel = shell.controlPanel();
+    // Upload copies go in the editor's own folder; should it be refused,
+    // in the temporary folder as before.
+    const auto editorFolder = shell.session().places().editorFolder();
+    const QString uploadRoot = editorFolder.ok() ? editorFolder.value() : state.tempRoot;
     auto* flow = new PostingFlow(
-        PostingContext{state.work, effects, state.program, shell.prompter(), state.tempRoot, {}}, settings,
-        panel);
-    if (canvas) canvas->regionInput().setBannerTarget(flow);
+        PostingContext{shell.session().workInPlace(), effects, state.program, shell.prompter(), uploadRoot, {}},
+        settings, panel);
+    shell.session().regionInput().setBannerTarget(flow);
     if (settings.server.trimmed().isEmpty()) return flow;
 
-    ShellHooks& hooks = shell.hooks();
-    hooks.runUpload = [flow] { flow->upload(); };
-    hooks.runSendExportedFolder = [flow] { (void)flow->sendExportedFolder(); };
-    hooks.runExportAndUpload = [flow] { (void)flow->exportAndUpload(); };
+    QObject::connect(panel, &FormBt::uploadRequested, flow, &PostingFlow::upload);
+    QObject::connect(panel, &FormBt::sendExportedFolderRequested, flow, [flow] { (void)flow->sendExportedFolder(); });
+    QObject::connect(panel, &FormBt::exportAndUploadRequested, flow, [flow] { (void)flow->exportAndUpload(); });
     panel->enablePosting();
     return flow;
 }

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-PreviewController::PreviewController(Work& work, PreviewCanvas& canvas, PreviewShell& shell,
+PreviewController::PreviewController(const Work& work, PreviewCanvas& canvas, PreviewShell& shell,
                                      Prompter& prompter, PreviewServices services, QObject* parent)
     : QObject(parent),
       work_(work),
@@ -29,8 +29,6 @@ void PreviewController::press() {
 void PreviewController::begin() {
     running_ = true;
     canvas_.showAtNaturalSize();
-    rememberedStageWidth_ = work_.stageWidth;
-    rememberedStageHeight_ = work_.stageHeight;
     rememberedColours_ = canvas_.colours();
     const CanvasColours black;
     canvas_.setColours(black);
@@ -42,8 +40,7 @@ void PreviewController::begin() {
     canvas_.setWorkAreaEnabled(false);
     // The camera centres each region in the work area.
     QWidget* workArea = canvas_.workArea();
-    work_.stageWidth = workArea->contentsRect().width();
-    work_.stageHeight = workArea->contentsRect().height();
+    services_.running(true, {workArea->contentsRect().width(), workArea->contentsRect().height()});
 
     const QImage page = canvas_.pageImage();
     PreviewBuild preview = build(page.size());
@@ -75,8 +72,7 @@ void PreviewController::restore() {
         stage_->deleteLater();
     }
     canvas_.restorePicture();
-    work_.stageWidth = rememberedStageWidth_;
-    work_.stageHeight = rememberedStageHeight_;
+    services_.running(false, {});
     running_ = false;
     setListedWindowsEnabled(true);
     shell_.setPanelsEnabled(true);

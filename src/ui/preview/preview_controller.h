@@ -20,6 +20,9 @@ struct PreviewServices {
     std::function<Outcome<QString>()> workingFolder;
     PhaseFileWriter writePhases;
     PlayClock clock = steadyPlayClock();
+    // Told when a play starts (with the work area's size, the stage the
+    // phases are written for) and when it ends.
+    std::function<void(bool running, StageSize stage)> running = [](bool, StageSize) {};
 };
 
 // The preview command: plays the current stored page's phases on the canvas
@@ -27,7 +30,7 @@ struct PreviewServices {
 class PreviewController : public QObject {
     Q_OBJECT
 public:
-    PreviewController(Work& work, PreviewCanvas& canvas, PreviewShell& shell, Prompter& prompter,
+    PreviewController(const Work& work, PreviewCanvas& canvas, PreviewShell& shell, Prompter& prompter,
                       PreviewServices services, QObject* parent = nullptr);
 
     static inline const QString previewCaption = QStringLiteral("プレビュー");
@@ -51,7 +54,7 @@ private:
     void restore();
     void setListedWindowsEnabled(bool enabled);
 
-    Work& work_;
+    const Work& work_;
     PreviewCanvas& canvas_;
     PreviewShell& shell_;
     Prompter& prompter_;
@@ -61,6 +64,4 @@ private:
     QPointer<PreviewStage> stage_;
     bool running_ = false;
     CanvasColours rememberedColours_;
-    std::int32_t rememberedStageWidth_ = 0;
-    std::int32_t rememberedStageHeight_ = 0;
 };

@@ -1,6 +1,6 @@
 #include "ui/preview/preview_wiring.h"
 
-#include "core/project/working_folder.h"
+#include "core/project/project_files.h"
 #include "ui/canvas/work_canvas.h"
 #include "ui/preview/preview_controller.h"
 #include "ui/shell/form_bt.h"
@@ -51,15 +51,12 @@ private:
     QColor fill_ = Qt::black;
 };
 
-// The control panel as the preview sees it, reached through the names its
-// controls carry.
+// The control panel as the preview sees it.
 class ControlPanelPreview : public PreviewShell {
 public:
     explicit ControlPanelPreview(Shell& shell) : shell_(shell), panel_(*shell.controlPanel()) {}
 
-    void setPreviewCaption(const QString& caption) override {
-        panel_.findChild<QPushButton*>(QStringLiteral("ComPrv"))->setText(caption);
-    }
+    void setPreviewCaption(const QString& caption) override { panel_.setPreviewCaption(caption); }
     QList<QWidget*> windowMenuWindows() const override {
         QStringList names;
         for (const QAction* entry : panel_.findChild<QMenu*>(QStringLiteral("mnuView_window"))->actions())
@@ -102,10 +99,13 @@ private:
     QList<QAction*> disabledByPreview_;
 };
 
-PreviewServices servicesFor(const AppState& state, PhaseFileWriter writePhases) {
+PreviewServices servicesFor(Shell& shell, PhaseFileWriter writePhases) {
     PreviewServices services;
-    services.workingFolder = [&state] { return prepareWorkingFolder(state.tempRoot); };
+    const ProjectPlaces& places = shell.session().places();
+    services.workingFolder = [&places] { return places.editorFolder(); };
     services.writePhases = std::move(writePhases);
+    Session& session = shell.session();
+    services.running = [&session](bool running, StageSize stage) { session.setPreviewRunning(running, stage); };
     return services;
 }
 
@@ -116,8 +116,8 @@ public:
         : QObject(shell.controlPanel()),
           canvas_(canvas),
           panel_(shell),
-          controller_(shell.work(), canvas_, panel_, shell.prompter(),
-                      servicesFor(shell.state(), std::move(writePhases))) {}
+          controller_(shell.session().work(), canvas_, panel_, shell.prompter(),
+                      servicesFor(shell, std::move(writePhases))) {}
 
     PreviewController& controller() { return controller_; }
 
@@ -133,6 +133,6 @@ private:
 PreviewController* attachPreview(Shell& shell, WorkCanvas& canvas, PhaseFileWriter writePhases) {
     auto* wiring = new PreviewWiring(shell, canvas, std::move(writePhases));
     PreviewController* controller = &wiring->controller();
-    shell.hooks().runPreview = [controller] { controller->press(); };
+    QObject::connect(shell.controlPanel(), &FormBt::previewRequested, controller, &PreviewController::press);
     return controller;
 }

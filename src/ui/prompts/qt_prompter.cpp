@@ -76,9 +76,9 @@ QString QtPrompter::openFileName(const QString& filter) {
     return name;
 }
 
-QString QtPrompter::saveFileName(const QString& filter) {
-    const QString name = QFileDialog::getSaveFileName(parent_, QString(), lastFile_, qtFilter(filter), nullptr,
-                                                      QFileDialog::DontConfirmOverwrite);
+QString QtPrompter::saveFileName(const QString& filter, const QString& suggested) {
+    const QString name = QFileDialog::getSaveFileName(parent_, QString(), suggested, qtFilter(filter),
+                                                      nullptr, QFileDialog::DontConfirmOverwrite);
     if (!name.isEmpty()) lastFile_ = name;
     return name;
 }

@@ -13,7 +13,7 @@ public:
     Answer message(const QString& text, Buttons buttons, Icon icon, const QString& title) override;
     std::optional<QString> input(const QString& prompt, const QString& title, const QString& initial) override;
     QString openFileName(const QString& filter) override;
-    QString saveFileName(const QString& filter) override;
+    QString saveFileName(const QString& filter, const QString& suggested) override;
     QString folder(const QString& title) override;
     void busy(bool on) override;
 
@@ -22,5 +22,5 @@ public:
 
 private:
     QWidget* parent_;
-    QString lastFile_;  // the name chosen last is offered again
+    QString lastFile_;  // the open dialog offers the name chosen last again
 };

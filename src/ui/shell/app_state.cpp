@@ -5,7 +5,10 @@ AppState startingState(const ProgramFolder& program) {
     state.program = program;
     state.settings.iniFileName = fileInFolder(program.path, QStringLiteral("Tavrel.ini"));
     state.folders = readFolderSettings(state.settings, program.path);
-    state.work.stageWidth = 800;
-    state.work.stageHeight = 550;
     return state;
+}
+
+void makeEditorFolder(AppState& state, const QStringList& keep) {
+    const auto folder = EditorFolder::create(state.tempRoot, keep);
+    if (folder.ok()) state.editorFolder = folder.value();
 }

@@ -6,30 +6,17 @@
 #include "ui/shell/shell.h"
 
 WorkCanvas* attachWorkCanvas(Shell& shell) {
-    AppState& state = shell.state();
-    auto* canvas = new WorkCanvas(state.work, state.tools, shell.prompter());
+    auto* canvas = new WorkCanvas(shell.session(), shell.prompter());
     shell.workWindow()->setCanvas(canvas);
 
     FormBt* panel = shell.controlPanel();
-    QObject::connect(canvas, &WorkCanvas::currentPageShown, panel, &FormBt::showPageNumber);
-    QObject::connect(canvas, &WorkCanvas::directionsChanged, panel,
-                     [&shell] { callHook(shell.hooks().rebuildDirectionList); });
-
-    ShellHooks& hooks = shell.hooks();
-    hooks.loadPicture = [canvas](bool isNew) { canvas->LoadPictureWithCD(isNew); };
-    hooks.redrawWorkCanvas = [canvas] { canvas->RedrawWorkCanvas(); };
-    hooks.resizeWorkCanvas = [canvas] { canvas->Form_Resize(); };
-    // The panel redraws and lays out after the zoom itself, so the hook only
-    // sets the factor and goes back to the top-left corner.
-    hooks.setZoom = [canvas](double factor) {
-        canvas->ZHi = static_cast<float>(factor);
-        canvas->surface().move(0, 0);
-    };
-    hooks.showPageImage = [canvas] { canvas->showPageImage(); };
-    hooks.clearWorkCanvas = [canvas] {
-        canvas->clearPagePicture();
-        canvas->clearPersistent();
-    };
-    hooks.encloseWholeImage = [canvas] { canvas->EncloseWholeImage(); };
+    QObject::connect(panel, &FormBt::loadPictureRequested, canvas, &WorkCanvas::LoadPictureWithCD);
+    QObject::connect(panel, &FormBt::redrawRequested, canvas, [canvas] {
+        canvas->RedrawWorkCanvas();
+        canvas->Form_Resize();
+    });
+    QObject::connect(panel, &FormBt::zoomRequested, canvas,
+                     [canvas](double factor) { canvas->setZoom(static_cast<float>(factor)); });
+    QObject::connect(panel, &FormBt::encloseRequested, canvas, &WorkCanvas::EncloseWholeImage);
     return canvas;
 }

@@ -2,6 +2,8 @@
 
 #include "core/model/page_number.h"
 #include "core/prompter.h"
+#include "core/regions/tool_palette.h"
+#include "ui/shell/history_window.h"
 #include "ui/shell/mdi_form1.h"
 #include "ui/shell/shell.h"
 
@@ -10,6 +12,7 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,8 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString stopText = QStringLiteral("中　止");
 
 QPushButton* button(const QString& name, const QString& text, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
@@ -56,7 +57,7 @@ FormBt::FormBt(Shell& shell, QWidget* frame)
     layout->addWidget(buildPageGuide());
 
     ComPrv_ = button(QStringLiteral("ComPrv"), QStringLiteral("プレビュー"), this);
-    connect(ComPrv_, &QPushButton::clicked, this, [this] { callHook(shell_.hooks().runPreview); });
+    connect(ComPrv_, &QPushButton::clicked, this, &FormBt::previewRequested);
     layout->addWidget(ComPrv_);
     layout->addWidget(buildPostingGroup());
 
@@ -66,6 +67,7 @@ FormBt::FormBt(Shell& shell, QWidget* frame)
 
     // Designed at 2790 x 4695 twips; the font may ask for more.
     setFixedSize(minimumSizeHint().expandedTo(QSize(186, 313)));
+    observeSession();
 }
 
 void FormBt::buildMenus(QMenuBar* bar) {
@@ -89,17 +91,17 @@ void FormBt::buildMenus(QMenuBar* bar) {
     QMenu* load = data->addMenu(QStringLiteral("画像の読み込み"));
     load->setObjectName(QStringLiteral("mnuData_load"));
     connect(menuEntry(load, QStringLiteral("mnuData_loadNew"), QStringLiteral("新規")), &QAction::triggered, this,
-            [this] { callHook(shell_.hooks().loadPicture, true); });
+            [this] { emit loadPictureRequested(true); });
     connect(menuEntry(load, QStringLiteral("mnuData_loadReplace"), QStringLiteral("差し替え")), &QAction::triggered,
-            this, [this] { callHook(shell_.hooks().loadPicture, false); });
+            this, [this] { emit loadPictureRequested(false); });
     connect(menuEntry(data, QStringLiteral("mnuData_preview"), QStringLiteral("プレビュー")), &QAction::triggered,
-            this, [this] { callHook(shell_.hooks().runPreview); });
+            this, &FormBt::previewRequested);
     data->addSeparator();
     connect(menuEntry(data, QStringLiteral("mnuData_convert"), QStringLiteral("変換")), &QAction::triggered, this,
-            [this] { callHook(shell_.hooks().runExport, this); });
+            &FormBt::exportRequested);
     uploadAction_ = menuEntry(data, QStringLiteral("mnuData_upload"), QStringLiteral("アップロード"));
     uploadAction_->setEnabled(false);
-    connect(uploadAction_, &QAction::triggered, this, [this] { callHook(shell_.hooks().runUpload); });
+    connect(uploadAction_, &QAction::triggered, this, &FormBt::uploadRequested);
 
     QMenu* view = bar->addMenu(QStringLiteral("表示"));
     view->setObjectName(QStringLiteral("mnuView"));
@@ -109,13 +111,39 @@ void FormBt::buildMenus(QMenuBar* bar) {
     ritu->setObjectName(QStringLiteral("mnuRitu"));
     for (const int index : {5, 8, 10, 12, 15, 20}) {
         QAction* entry = menuEntry(ritu, QStringLiteral("mnuRitu(%1)").arg(index), QString::number(index / 10.0));
-        connect(entry, &QAction::triggered, this, [this, index] { zoom(index); });
+        connect(entry, &QAction::triggered, this, [this, index] { emit zoomRequested(index / 10.0); });
     }
+    buildEditMenu(bar);
+}
 
+void FormBt::buildEditMenu(QMenuBar* bar) {
     QMenu* edit = bar->addMenu(QStringLiteral("編集"));
     edit->setObjectName(QStringLiteral("mnuEdit"));
+    QUndoStack& stack = shell_.session().undoStack();
+    // The entries name the step they undo or redo: "元に戻す: 領域の追加".
+    const auto named = [](QAction* action, const QString& verb, const QString& step) {
+        action->setText(step.isEmpty() ? verb : verb + QStringLiteral(": ") + step);
+    };
+    QAction* undo =
+        menuEntry(edit, QStringLiteral("mnuEdit_undo"), QStringLiteral("元に戻す"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QAction* redo =
+        menuEntry(edit, QStringLiteral("mnuEdit_redo"), QStringLiteral("やり直し"), QKeySequence(Qt::CTRL | Qt::Key_Y));
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    undo->setEnabled(false);
+    redo->setEnabled(false);
+    connect(undo, &QAction::triggered, &stack, &QUndoStack::undo);
+    connect(redo, &QAction::triggered, &stack, &QUndoStack::redo);
+    connect(&stack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    connect(&stack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    connect(&stack, &QUndoStack::undoTextChanged, undo,
+            [undo, named](const QString& step) { named(undo, QStringLiteral("元に戻す"), step); });
+    connect(&stack, &QUndoStack::redoTextChanged, redo,
+            [redo, named](const QString& step) { named(redo, QStringLiteral("やり直し"), step); });
+    connect(menuEntry(edit, QStringLiteral("mnuEdit_history"), QStringLiteral("履歴")), &QAction::triggered, this,
+            &FormBt::showHistory);
+    edit->addSeparator();
     encloseAction_ = menuEntry(edit, QStringLiteral("mnuEdit_enclose"), QStringLiteral("全て囲む"));
-    connect(encloseAction_, &QAction::triggered, this, [this] { callHook(shell_.hooks().encloseWholeImage); });
+    connect(encloseAction_, &QAction::triggered, this, &FormBt::encloseRequested);
 }
 
 QWidget* FormBt::buildPageGuide() {
@@ -126,9 +154,10 @@ QWidget* FormBt::buildPageGuide() {
     List1_ = new QListWidget(group);
     List1_->setObjectName(QStringLiteral("List1"));
     List1_->setFixedHeight(120);
-    connect(List1_, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0) pageSelected(row);
-    });
+    // A line loads its page when it is clicked (the highlighted one too) or
+    // chosen with Enter; moving the highlight or the focus loads nothing.
+    connect(List1_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { selectPage(List1_->row(item)); });
+    List1_->installEventFilter(this);
     grid->addWidget(List1_, 0, 0, 1, 2);
 
     auto* label = new QLabel(QStringLiteral("作業ページ"), group);
@@ -137,7 +166,7 @@ QWidget* FormBt::buildPageGuide() {
     Text1_->setObjectName(QStringLiteral("Text1"));
     Text1_->setAlignment(Qt::AlignRight);
     connect(Text1_, &QLineEdit::textChanged, this,
-            [this](const QString& text) { shell_.work().currentPage = pageNumberFromText(text); });
+            [this](const QString& text) { shell_.session().setCurrentPage(pageNumberFromText(text)); });
     grid->addWidget(label, 1, 0);
     grid->addWidget(Text1_, 1, 1);
 
@@ -171,15 +200,23 @@ QWidget* FormBt::buildPostingGroup() {
     connect(banner, &QPushButton::clicked, this, &FormBt::startBannerCapture);
     ComBnSet_ = banner;
     QPushButton* exportAll = button(QStringLiteral("ComAllChg"), QStringLiteral("全変換"), group);
-    connect(exportAll, &QPushButton::clicked, this, [this] { callHook(shell_.hooks().runExport, this); });
+    connect(exportAll, &QPushButton::clicked, this, &FormBt::exportRequested);
     QPushButton* send = button(QStringLiteral("cmdSend"), QStringLiteral("アップロード"), group);
     send->setEnabled(false);
-    connect(send, &QPushButton::clicked, this, [this] { callHook(shell_.hooks().runUpload); });
+    connect(send, &QPushButton::clicked, this, &FormBt::uploadRequested);
     cmdSend_ = send;
     grid->addWidget(banner, 0, 0);
     grid->addWidget(exportAll, 0, 1);
     grid->addWidget(send, 1, 0, 1, 2);
     return group;
+}
+
+void FormBt::observeSession() {
+    Session& session = shell_.session();
+    connect(&session, &Session::pagesChanged, this, &FormBt::fillPageGuide);
+    connect(&session, &Session::currentPageChanged, this, &FormBt::showCurrentPage);
+    connect(&session, &Session::toolChanged, this,
+            [this] { encloseAction_->setEnabled(toolEnablesEnclose(shell_.session().tools().toolMode)); });
 }
 
 void FormBt::MenuView_Add(const QString& SetMenuStr, const QString& SetMenuName) {
@@ -225,120 +262,98 @@ void FormBt::chooseWindowEntry(QAction* entry) {
     MenuView_Inf();
 }
 
-bool FormBt::previewRunning() const { return ComPrv_->text() == stopText; }
+void FormBt::showHistory() {
+    if (!history_) {
+        Session& session = shell_.session();
+        history_ = new HistoryWindow(session.undoStack(), shell_.frame());
+        // A step taken while a preview plays would change the page under it.
+        history_->setEnabled(!session.previewRunning());
+        connect(&session, &Session::previewRunningChanged, history_,
+                [this](bool running) { history_->setEnabled(!running); });
+    }
+    history_->show();
+    history_->raise();
+}
 
-void FormBt::setEncloseEnabled(bool enabled) { encloseAction_->setEnabled(enabled); }
+void FormBt::setPreviewCaption(const QString& caption) { ComPrv_->setText(caption); }
 
 void FormBt::fillPageGuide() {
     const QSignalBlocker block(List1_);
     List1_->clear();
-    const QStringList lines = pageGuideLines(shell_.work());
+    const QStringList lines = pageGuideLines(shell_.session().work());
     for (int i = 0; i < lines.size(); ++i) {
         auto* item = new QListWidgetItem(lines[i], List1_);
         item->setData(Qt::UserRole, i);
     }
+    showCurrentPage(shell_.session().work().currentPage);
 }
 
 void FormBt::selectPage(int row) {
     if (row < 0 || row >= List1_->count()) return;
-    if (List1_->currentRow() == row) pageSelected(row);
-    else List1_->setCurrentRow(row);
-}
-
-void FormBt::pageSelected(int row) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    loadPage(shell_.work(), row);
-    callHook(shell_.hooks().showPageImage);
-    callHook(shell_.hooks().rebuildDirectionList);
-    redraw();
-    showPageNumber(row + 1);
+    shell_.session().selectPage(row);
     QApplication::restoreOverrideCursor();
 }
 
-void FormBt::showPageNumber(int number) {
-    // Setting the same text again sends no change, so the page number is
-    // taken from the box here as well.
-    Text1_->setText(QString::number(number));
-    shell_.work().currentPage = pageNumberFromText(Text1_->text());
+void FormBt::showCurrentPage(int number) {
+    if (pageNumberFromText(Text1_->text()) != number) {
+        const QSignalBlocker block(Text1_);
+        Text1_->setText(QString::number(number));
+    }
+    const QSignalBlocker block(List1_);
+    const int row = number - 1;
+    if (row >= 0 && row < List1_->count())
+        List1_->setCurrentRow(row);
+    else
+        List1_->setCurrentRow(-1);
 }
 
-void FormBt::resetWorkingPageAndCanvas() {
-    resetWorkingPage(shell_.work());
-    callHook(shell_.hooks().clearWorkCanvas);
+bool FormBt::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == List1_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            selectPage(List1_->currentRow());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void FormBt::newPage() {
-    Work& work = shell_.work();
-    resetWorkingPageAndCanvas();
-    work.currentPage = work.pageCount;
-    callHook(shell_.hooks().rebuildDirectionList);
+    shell_.session().newPage();
     shell_.prompter().message(QStringLiteral("ファイルをドラッグしてください"), Prompter::Buttons::Ok);
-    showPageNumber(work.currentPage + 1);
 }
 
 void FormBt::storePage() {
-    Work& work = shell_.work();
-    switch (storeWorkingPage(work)) {
-    case StoreResult::Appended:
-        resetWorkingPageAndCanvas();
-        showPageNumber(work.currentPage + 1);
-        fillPageGuide();
-        callHook(shell_.hooks().rebuildDirectionList);
-        break;
-    case StoreResult::NoTarget:
+    if (shell_.session().storePage() == StoreResult::NoTarget)
         shell_.prompter().message(QStringLiteral("作業ページの番号が正しくありません。1 以上の番号を入れてください。"),
                                   Prompter::Buttons::Ok, Prompter::Icon::Exclamation);
-        break;
-    case StoreResult::Replaced:
-    case StoreResult::Empty:
-        break;
-    }
-    redraw();
 }
 
 void FormBt::deletePage() {
     const int row = List1_->currentRow();
     if (row < 0 || !List1_->currentItem()->isSelected()) return;
-    ::deletePage(shell_.work(), row);
-    fillPageGuide();
+    shell_.session().deletePage(row);
 }
 
-void FormBt::clearPage() {
-    // Clearing the canvas also drops its page picture, as the reset does.
-    resetWorkingPageAndCanvas();
-    callHook(shell_.hooks().clearDirectionList);
-    callHook(shell_.hooks().rebuildDirectionList);
-}
+void FormBt::clearPage() { shell_.session().clearPage(); }
 
-void FormBt::redraw() {
-    callHook(shell_.hooks().redrawWorkCanvas);
-    callHook(shell_.hooks().resizeWorkCanvas);
-}
-
-void FormBt::zoom(int index) {
-    callHook(shell_.hooks().setZoom, index / 10.0);
-    redraw();
-}
+void FormBt::redraw() { emit redrawRequested(); }
 
 void FormBt::openProject() {
     const QString path = shell_.prompter().openFileName(QStringLiteral("dat|*.dat"));
     if (path.isEmpty()) return;
-    if (!shell_.openProject(path)) return;
-    fillPageGuide();
-    selectPage(0);
+    (void)shell_.session().open(path);
 }
 
-void FormBt::saveProject(bool overwrite) { shell_.saveProject(overwrite); }
+void FormBt::saveProject(bool overwrite) { (void)shell_.session().save(overwrite); }
 
 void FormBt::exitProgram() {
     shell_.saveLayout();
     shell_.frame()->close();
 }
 
-void FormBt::startBannerCapture() {
-    shell_.state().tools.toolMode = 8;
-    shell_.state().tools.toolSubCode = 55;
-}
+void FormBt::startBannerCapture() { shell_.session().startBannerCapture(); }
 
 void FormBt::enablePosting() {
     if (cmdSend_->isEnabled()) return;
@@ -346,9 +361,9 @@ void FormBt::enablePosting() {
     cmdSend_->setEnabled(true);
     uploadAction_->setEnabled(true);
     connect(menuEntry(dataMenu_, QStringLiteral("mnuData_sendExported"), QStringLiteral("送信済みフォルダの転送")),
-            &QAction::triggered, this, [this] { callHook(shell_.hooks().runSendExportedFolder); });
+            &QAction::triggered, this, &FormBt::sendExportedFolderRequested);
     connect(menuEntry(dataMenu_, QStringLiteral("mnuData_exportAndUpload"), QStringLiteral("変換して転送")),
-            &QAction::triggered, this, [this] { callHook(shell_.hooks().runExportAndUpload); });
+            &QAction::triggered, this, &FormBt::exportAndUploadRequested);
 }
 
 void FormBt::closeEvent(QCloseEvent* event) {

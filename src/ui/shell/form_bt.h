@@ -10,6 +10,7 @@ class QListWidget;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class HistoryWindow;
 class Shell;
 
 // The main control panel "Main": the program's menus, the page guide with
@@ -18,8 +19,6 @@ class Shell;
 class FormBt : public QWidget {
     Q_OBJECT
 public:
-    // Puts `number` into the page number box and makes it the current page.
-    void showPageNumber(int number);
     FormBt(Shell& shell, QWidget* frame);
 
     // The window menu.
@@ -27,12 +26,11 @@ public:
     void MenuView_Hide(QWidget* SetForm, bool& SetCancel, int SetUnloadMode);
     void MenuView_Inf();
 
-    // The preview button shows "中　止" while a preview runs.
-    bool previewRunning() const;
-    void setEncloseEnabled(bool enabled);
+    // The preview button's caption: "中　止" while a preview runs.
+    void setPreviewCaption(const QString& caption);
     // Refills the page guide from the stored pages.
     void fillPageGuide();
-    // Selects a page guide line by code, which loads that page.
+    // Loads the page of a page guide line, as a click or Enter on it does.
     void selectPage(int row);
 
     // Commands, as the buttons and menus run them.
@@ -41,25 +39,41 @@ public:
     void deletePage();
     void clearPage();
     void redraw();
-    void zoom(int index);
     void chooseWindowEntry(QAction* entry);
     void openProject();
     void saveProject(bool overwrite);
     void exitProgram();
     void startBannerCapture();
+    // The undo history window, made when first asked for.
+    void showHistory();
     // With an FTP server named: "アップロード" (button and menu) and "バナー"
     // are enabled, and the data menu offers the two transfer commands.
     void enablePosting();
 
+signals:
+    // What the panel asks of the other windows.
+    void loadPictureRequested(bool isNew);
+    void redrawRequested();
+    void zoomRequested(double factor);
+    void encloseRequested();
+    void previewRequested();
+    void exportRequested();
+    void uploadRequested();
+    void sendExportedFolderRequested();
+    void exportAndUploadRequested();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenus(QMenuBar* bar);
+    void buildEditMenu(QMenuBar* bar);
     QWidget* buildPageGuide();
     QWidget* buildPostingGroup();
-    void pageSelected(int row);
-    void resetWorkingPageAndCanvas();
+    void observeSession();
+    // The page number box and the highlighted line show the current page.
+    void showCurrentPage(int number);
 
     Shell& shell_;
     QListWidget* List1_;
@@ -73,4 +87,5 @@ private:
     QPushButton* ComBnSet_;
     QPushButton* cmdSend_;
     QList<QAction*> windowEntries_;
+    HistoryWindow* history_ = nullptr;
 };

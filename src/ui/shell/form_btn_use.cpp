@@ -18,9 +18,11 @@ FormBtnUse::FormBtnUse(Shell& shell, QWidget* frame)
 void FormBtnUse::Start(const QString& toolSetName, int) {
     setProperty("toolSet", toolSetName);
     setWindowTitle(QStringLiteral("Tool"));
-    setVisible(true);
+    // Fitted to its buttons before it shows: resized once shown, before the
+    // window manager has framed it, it would be moved a title bar up.
     PicBtnSet(sprite_, QStringLiteral("tool"), QString());
-    shell_.state().tools.toolMode = 2;
+    setVisible(true);
+    shell_.session().setTool(2);
     shell_.controlPanel()->MenuView_Add(QStringLiteral("ツール"), objectName());
 }
 
@@ -101,14 +103,9 @@ bool FormBtnUse::eventFilter(QObject* watched, QEvent* event) {
 void FormBtnUse::labelPressed(int index) {
     if (index < 0 || index >= static_cast<int>(buttons_.size())) return;
     if (buttons_[static_cast<std::size_t>(index)].state == PaletteButton::Disabled) return;
-    ToolState& tools = shell_.state().tools;
-    tools.toolSubCode = 0;
     PicBtnCh(index, paletteButtonPress);
-    FormBt* panel = shell_.controlPanel();
-    panel->setEncloseEnabled(false);
-    const QString tip = labels_[index]->toolTip();
-    tools.toolMode = toolModeForTip(tip);
-    if (tipEnablesEnclose(tip)) panel->setEncloseEnabled(true);
+    // The control panel follows the tool: "全て囲む" goes with the rectangle tool.
+    shell_.session().setTool(toolModeForTip(labels_[index]->toolTip()));
 }
 
 void FormBtnUse::fitToContents() {

@@ -30,6 +30,15 @@ std::vector<std::unique_ptr<WidgetLayoutWindow>> adapters(const QList<QWidget*>&
     return result;
 }
 
+void applyLayoutTo(const QList<QWidget*>& windows, const CFormLayout& layout) {
+    const auto adapted = adapters(windows);
+    std::vector<LayoutWindow*> views;
+    for (const auto& w : adapted) views.push_back(w.get());
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize size = screen ? screen->geometry().size() : QSize();
+    layout.layoutFormAll(views, size.width() * twipsPerPixel, size.height() * twipsPerPixel);
+}
+
 }  // namespace
 
 void OpenWindows::add(QWidget* window) {
@@ -52,11 +61,9 @@ void OpenWindows::updateLayout(CFormLayout& layout) const {
     layout.update(views);
 }
 
-void OpenWindows::applyLayout(const CFormLayout& layout) const {
-    const auto windows = adapters(list());
-    std::vector<LayoutWindow*> views;
-    for (const auto& w : windows) views.push_back(w.get());
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize size = screen ? screen->geometry().size() : QSize();
-    layout.layoutFormAll(views, size.width() * twipsPerPixel, size.height() * twipsPerPixel);
+void OpenWindows::applyLayout(const CFormLayout& layout) const { applyLayoutTo(list(), layout); }
+
+void placeWindow(QWidget* window, QPoint designed, const CFormLayout& layout) {
+    window->move(designed);
+    applyLayoutTo({window}, layout);
 }

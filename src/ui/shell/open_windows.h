@@ -22,3 +22,8 @@ public:
 private:
     QList<QPointer<QWidget>> windows_;
 };
+
+// Puts a window that is not shown yet at `designed`, or where the layout
+// store has it when that position is usable. Placed before it first shows,
+// a top-level window gets its outer frame there from the window manager.
+void placeWindow(QWidget* window, QPoint designed, const CFormLayout& layout);

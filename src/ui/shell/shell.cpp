@@ -18,60 +18,84 @@ namespace {
 // An unload that has not finished after this long ends the process.
 constexpr qint64 unloadLimitMs = 10000;
 
-// Designed positions, before the stored layout is applied.
-constexpr QPoint panelPosition(16, 72);
-constexpr int toolGap = 24;
-// The canvas window starts right of the control panel, which floats over
-// the frame's left edge.
-constexpr QPoint workWindowPosition(300, 0);
+// Designed positions, used where the layout file has none. From 1280 x 800
+// up nothing covers anything: the control panel with the palette under it
+// floats over the frame's left edge, the canvas window follows it inside the
+// frame, and the two lists stand at the screen's right edge.
+constexpr QPoint panelOffset(12, 72);  // from the screen's top left corner
+constexpr int toolGap = 16;
+// A window's title bar and borders are the window manager's and unknown
+// until it shows; this much room under the control panel holds them.
+constexpr int titleBarRoom = 32;
 
 }  // namespace
 
-Shell::Shell(AppState& state, Prompter& prompter, ShellHooks& hooks)
-    : state_(state), prompter_(prompter), hooks_(hooks) {}
+Shell::Shell(AppState& state, Prompter& prompter)
+    : state_(state), prompter_(prompter), session_(prompter, projectPlaces(state)) {
+    connect(&session_, &Session::modifiedChanged, this, &Shell::showTitle);
+    connect(&session_, &Session::workChanged, this, &Shell::showTitle);
+    connect(&session_, &Session::workReplaced, this, &Shell::showTitle);
+}
 
-Shell::~Shell() { delete frame_; }
+Shell::~Shell() {
+    session_.disconnect(this);
+    delete frame_;
+}
 
 void Shell::start() {
+    // Every window is put in its place before it first shows: only then does
+    // the window manager put the outer frame there. A window moved once it
+    // shows, before its frame is known, lands a title bar lower, is stored
+    // from its frame, and so creeps up by a title bar at every start.
+    restoreLayouts();
     frame_ = new MDIForm1(*this);
     windows_.add(frame_);
     frameLoad();
+    const QRect screen = frame_->screen()->availableGeometry();
     // Without a window manager a maximised window keeps its own size, so it
     // is given the whole screen as well.
-    frame_->setGeometry(frame_->screen()->availableGeometry());
+    frame_->setGeometry(screen);
+    placeWindow(frame_, screen.topLeft(), state_.layout);
     frame_->showMaximized();
 
     formMain_ = new FormMain(*this);
     windows_.add(formMain_);
     frame_->workspace()->addSubWindow(formMain_);
-    formMain_->move(workWindowPosition);
+    placeWindow(formMain_, QPoint(panelOffset.x() + formBt_->width() + toolGap, 0), state_.layout);
     formBt_->MenuView_Add(QStringLiteral("Work"), formMain_->objectName());
     formMain_->show();
 
-    formBt_->move(panelPosition);
+    const QPoint panelPosition = screen.topLeft() + panelOffset;
+    placeWindow(formBt_, panelPosition, state_.layout);
     formBt_->show();
 
     formBtnUse_ = new FormBtnUse(*this, frame_);
     windows_.add(formBtnUse_);
+    placeWindow(formBtnUse_, panelPosition + QPoint(0, formBt_->height() + titleBarRoom + toolGap), state_.layout);
     formBtnUse_->Start(QStringLiteral("ポイントツール"), 0);
-    formBtnUse_->move(panelPosition + QPoint(0, formBt_->frameGeometry().height() + toolGap));
     formBtnUse_->show();
 
-    const QRect screen = frame_->screen()->availableGeometry();
     formDraggableList_ = new FormDraggableList(*this, frame_);
     windows_.add(formDraggableList_);
-    formDraggableList_->move(screen.right() - formDraggableList_->width() - panelPosition.x(), panelPosition.y());
+    const QPoint listPosition(screen.right() + 1 - panelOffset.x() - formDraggableList_->width(), panelPosition.y());
+    placeWindow(formDraggableList_, listPosition, state_.layout);
     formDraggableList_->show();
 
     formMoveList_ = new FormMoveList(*this, frame_);
     windows_.add(formMoveList_);
-    formMoveList_->move(formDraggableList_->x() - formMoveList_->width() - toolGap, panelPosition.y());
+    placeWindow(formMoveList_, listPosition - QPoint(toolGap + formMoveList_->width(), 0), state_.layout);
     formMoveList_->show();
 
-    restoreLayouts();
     formMain_->resize(9500 / twipsPerPixel, formMain_->height());
     formBt_->MenuView_Inf();
-    state_.work.currentPage = 1;
+    session_.setCurrentPage(1);
+    showTitle();
+}
+
+void Shell::showTitle() {
+    if (!frame_) return;
+    frame_->setWindowTitle(session_.documentName() + QStringLiteral("[*] - Tavrel"));
+    frame_->setWindowModified(session_.isModified() || session_.workingPageUnstored());
 }
 
 void Shell::frameLoad() {
@@ -83,12 +107,12 @@ void Shell::frameLoad() {
 }
 
 void Shell::restoreLayouts() {
-    const QString name = QStringLiteral("Tavrel.lof");
-    state_.layout.setFormatFile(state_.program.fileForReading(name));
-    // A missing or damaged file leaves the windows where they were designed.
+    // Read back from where it is written, so the last close's positions are
+    // the ones that come back.
+    state_.layout.setFormatFile(state_.program.fileForWriting(QStringLiteral("Tavrel.lof")));
+    // A missing or damaged file leaves the windows where they were designed;
+    // each window takes its stored position as it is placed.
     (void)state_.layout.readFile();
-    windows_.applyLayout(state_.layout);
-    state_.layout.setFormatFile(state_.program.fileForWriting(name));
 }
 
 void Shell::saveLayout() {
@@ -129,26 +153,30 @@ void Shell::frameCloseRequest(QCloseEvent* event) {
 }
 
 bool Shell::confirmClose() {
-    if (formBt_->previewRunning()) {
+    if (session_.previewRunning()) {
         prompter_.message(QStringLiteral("プレビュー中です。"), Prompter::Buttons::Ok);
         return false;
     }
-    if (state_.work.pageCount > 0) {
-        switch (prompter_.message(QStringLiteral("終了します、保存しますか？"), Prompter::Buttons::YesNoCancel,
-                                  Prompter::Icon::Question)) {
+    // Only a work with something to lose is asked about, and the question
+    // says what would be lost.
+    QStringList losses;
+    if (session_.isModified()) losses << QStringLiteral("保存されていない変更があります。");
+    if (session_.workingPageUnstored())
+        losses << QStringLiteral("作業ページ（%1 ページ）はまだ更新されていません。").arg(session_.work().currentPage);
+    if (!losses.isEmpty()) {
+        const QString question = QStringLiteral("終了します、保存しますか？\r\r") + losses.join(QStringLiteral("\r"));
+        switch (prompter_.message(question, Prompter::Buttons::YesNoCancel, Prompter::Icon::Question)) {
         case Prompter::Answer::Yes:
-            if (!saveBeforeClosing()) return false;
+            if (!session_.save(false)) return false;
             break;
         case Prompter::Answer::No:
             break;
         default:
             return false;
         }
-        writeExitBackupAndLayout();
-        return true;
     }
-    return prompter_.message(QStringLiteral("終了します。"), Prompter::Buttons::OkCancel, Prompter::Icon::Question) ==
-           Prompter::Answer::Ok;
+    writeExitBackupAndLayout();
+    return true;
 }
 
 void Shell::unloadPass() {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/session/session.h"
 #include "ui/shell/app_state.h"
 #include "ui/shell/open_windows.h"
-#include "ui/shell/shell_hooks.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -23,7 +23,7 @@ class QCloseEvent;
 class Shell : public QObject {
     Q_OBJECT
 public:
-    Shell(AppState& state, Prompter& prompter, ShellHooks& hooks);
+    Shell(AppState& state, Prompter& prompter);
     ~Shell() override;
 
     // Start-up after the settings were read: frame, work canvas window,
@@ -32,9 +32,8 @@ public:
     void start();
 
     AppState& state() { return state_; }
-    Work& work() { return state_.work; }
+    Session& session() { return session_; }
     Prompter& prompter() { return prompter_; }
-    ShellHooks& hooks() { return hooks_; }
     const OpenWindows& openWindows() const { return windows_; }
 
     MDIForm1* frame() const { return frame_; }
@@ -56,10 +55,6 @@ public:
     // The frame's close request.
     void frameCloseRequest(QCloseEvent* event);
 
-    // The project commands of the control panel.
-    bool openProject(const QString& path);
-    bool saveProject(bool overwrite);
-
     // A window that accepted its close while the program ends leaves the
     // list of open windows.
     void windowUnloaded(QWidget* window);
@@ -70,13 +65,15 @@ private:
     void frameLoad();
     void restoreLayouts();
     bool confirmClose();
-    bool saveBeforeClosing();
     void writeExitBackupAndLayout();
+    // The frame's caption: the package's name, a mark while there is
+    // something to lose, and the program's name.
+    void showTitle();
     void unloadPass();
 
     AppState& state_;
     Prompter& prompter_;
-    ShellHooks& hooks_;
+    Session session_;
     OpenWindows windows_;
     Phase phase_ = Phase::Running;
     QElapsedTimer unloadClock_;

@@ -5,9 +5,11 @@ list(APPEND TAVREL_UI_SOURCES
   shell/form_bt.cpp
   shell/form_btn_use.cpp
   shell/form_main.cpp
+  shell/history_window.cpp
   shell/mdi_form1.cpp
   shell/open_windows.cpp
   shell/program_font.cpp
+  shell/session_recovery.cpp
   shell/shell.cpp
   shell/shell_project.cpp
   shell/tool_window.cpp

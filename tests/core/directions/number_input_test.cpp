@@ -75,7 +75,6 @@ TEST(NumberInput, CheckAndItsMessages) {
     EXPECT_EQ(checkNumber("abc"), Check::NotNumber);
     EXPECT_EQ(checkMessage(Check::Decimal), "小数は入力できません。整数を入力してください。");
     EXPECT_EQ(checkMessage(Check::NotNumber), "数を入力してください。");
-    EXPECT_EQ(checkTitle(), "Ostrelle");
 }
 
 TEST(NumberInput, WholeValues) {

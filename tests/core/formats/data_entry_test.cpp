@@ -74,8 +74,28 @@ TEST(DataEntry, UnsignedFormIsTheSignedOneWithoutItsSignature) {
     info.title = "x";
     const WorkData data{info, {page({rect(1, 2, 3, 4)}, "_C_001.jpg")}};
     EXPECT_EQ(encoded(data, DataEntrySignature::None), encoded(data).mid(4));
-    // No reader accepts the exit backup's form.
-    EXPECT_FALSE(decodeDataEntry(encoded(data, DataEntrySignature::None)).ok());
+}
+
+// The exit backup's form has no signature, so only an entry that its
+// records use up to the last byte is taken for one.
+TEST(DataEntry, UnsignedFormReadsBackOnlyWhenItDecodesExactly) {
+    PostingInfo info;
+    info.title = QStringLiteral("退出時");
+    info.comment = "c";
+    const WorkData data{info,
+                        {page({Direction::timing(KindStopTime, 1000), rect(1, 2, 3, 4)}, "_C_001.jpg"),
+                         page({}, "_C_002.jpg")}};
+    const QByteArray bytes = encoded(data, DataEntrySignature::None);
+    const auto back = decodeDataEntry(bytes);
+    ASSERT_TRUE(back.ok()) << back.error().toStdString();
+    EXPECT_EQ(back.value(), data);
+    const auto empty = decodeDataEntry(encoded(WorkData{info, {}}, DataEntrySignature::None));
+    ASSERT_TRUE(empty.ok()) << empty.error().toStdString();
+    EXPECT_TRUE(empty.value().pages.empty());
+
+    EXPECT_FALSE(decodeDataEntry(bytes + "x").ok()) << "a byte after the last page";
+    for (qsizetype n = 0; n < bytes.size(); ++n)
+        EXPECT_FALSE(decodeDataEntry(bytes.left(n)).ok()) << "cut at " << n;
 }
 
 TEST(DataEntry, ReadsBackEverythingItWrote) {

@@ -29,7 +29,7 @@ TEST(ProjectFile, DataEntryOverTheLimitIsRefusedBeforeItIsRead) {
     const QString path = sparseFile(dir, head + QByteArray::fromHex("02A5A500"), head.size() + kMaxDataEntryBytes + 1);
     const auto project = readProjectFile(path);
     ASSERT_FALSE(project.ok());
-    EXPECT_EQ(project.error(), "the data entry is too large");
+    EXPECT_EQ(project.error(), QStringLiteral("作品データが大きすぎます。"));
 }
 
 TEST(ProjectFile, BareDataFileOverTheLimitIsRefusedBeforeItIsRead) {
@@ -37,7 +37,7 @@ TEST(ProjectFile, BareDataFileOverTheLimitIsRefusedBeforeItIsRead) {
     const QString path = sparseFile(dir, QByteArray::fromHex("01A5A500"), kMaxDataEntryBytes + 1);
     const auto project = readProjectFile(path);
     ASSERT_FALSE(project.ok());
-    EXPECT_EQ(project.error(), "the data file is too large");
+    EXPECT_EQ(project.error(), QStringLiteral("データファイルが大きすぎます。"));
 }
 
 TEST(ProjectFile, EntryLongerThanTheFileIsRefused) {
@@ -46,7 +46,27 @@ TEST(ProjectFile, EntryLongerThanTheFileIsRefused) {
     const QString path = dir.write("work.ovr", " 1 \r\nQXInf.dat\r\n" + length32(0x7FFFFFFF) + "\x02\xA5\xA5");
     const auto project = readProjectFile(path);
     ASSERT_FALSE(project.ok());
-    EXPECT_TRUE(project.error().contains("runs past the end")) << project.error().toStdString();
+    EXPECT_EQ(project.error(), QStringLiteral("エントリ「QXInf.dat」がファイルの終わりを越えています。"));
+}
+
+// Saving writes over these and nothing else.
+TEST(ProjectFile, ProjectFilesAreTheFilesThisProgramReads) {
+    TempDir dir;
+    const QByteArray entry = QByteArray::fromHex("02A5A500") + QByteArray(28, '\0') + length32(0);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool project;
+    } cases[] = {
+        {"package", " 1 \r\nQXInf.dat\r\n" + length32(entry.size()) + entry, true},
+        {"bare version-1 data file", QByteArray::fromHex("01A5A500") + length32(0), true},
+        {"package whose table runs past the end", " 1 \r\nQXInf.dat\r\n" + length32(4096), false},
+        {"JPEG", QByteArray::fromHex("FFD8FFE000104A464946"), false},
+        {"empty file", QByteArray(), false},
+        {"text", "a note\r\n", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(isProjectFile(dir.write(c.what, c.bytes)), c.project) << c.what;
+    EXPECT_FALSE(isProjectFile(dir.file("missing.dat")));
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ protected:
     }
 
     PreviewBuild build() {
-        return buildPreview(work, dir.path(), previewPhaseWriter(effects, work), reader, {800, 600});
+        return buildPreview(work, dir.path(), previewPhaseWriter(effects, [this] { return StageSize{work.stageWidth, work.stageHeight}; }), reader, {800, 600});
     }
 
     TempDir dir;

@@ -6,10 +6,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <algorithm>
+#include <functional>
 #include <random>
 
 #include "core/formats/data_entry.h"
 #include "core/formats/package_container.h"
+#include "support/file_size_limit.h"
 #include "support/jpeg_files.h"
 #include "support/package_bytes.h"
 #include "support/scripted_prompter.h"
@@ -19,6 +23,16 @@ namespace {
 
 Direction rect(int x0, int y0, int x1, int y1) {
     return Direction::region({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}});
+}
+
+// The program's word for an unreadable file, then why, in Japanese.
+void expectUnreadableBecause(const QString& message, const QString& reason) {
+    const QString lead = kUnreadableMessage + QStringLiteral("\r\r");
+    ASSERT_TRUE(message.startsWith(lead)) << message.toStdString();
+    const QString why = message.mid(lead.size());
+    EXPECT_TRUE(why.contains(reason)) << why.toStdString();
+    const bool japanese = std::any_of(why.begin(), why.end(), [](QChar c) { return c.unicode() >= 0x3000; });
+    EXPECT_TRUE(japanese) << why.toStdString();
 }
 
 void expectSameWork(const Work& a, const Work& b) {
@@ -36,11 +50,17 @@ protected:
     TempDir files;    // the author's images and packages
     TempDir program;  // the program folder
     ScriptedPrompter prompter;
+    // One editor's places for the whole test, as an editor keeps them.
+    ProjectPlaces editor{ProgramFolder{program.path(), program.file("user")}, temp.path()};
 
-    ProjectPlaces places() const {
-        return {ProgramFolder{program.path(), program.file("user")}, temp.path()};
+    const ProjectPlaces& places() const { return editor; }
+    QString editorFolder() const {
+        const auto folder = editor.editorFolder();
+        EXPECT_TRUE(folder.ok()) << folder.error().toStdString();
+        return folder.ok() ? folder.value() : QString();
     }
-    QString workingFolder() const { return temp.path() + QStringLiteral("/_Ovrint-%1/").arg(::getuid()); }
+    // Another editor running beside this one, for the same user.
+    ProjectPlaces otherEditor() const { return {editor.program, temp.path()}; }
 
     QString image(const QString& name, int seed) {
         const QString path = files.file(name);
@@ -108,20 +128,22 @@ TEST_F(ProjectFiles, TwoPageWorkSavesAsTheDocumentedPackage) {
     EXPECT_EQ(work.pages[0].imagePath, files.file("a.jpg"));
     EXPECT_EQ(work.pages[1].imagePath, files.file("b.jpeg"));
     EXPECT_EQ(work.projectPath, path);
-    // The working folder holds the data entry of the last save.
-    EXPECT_EQ(readAll(workingFolder() + "QXInf.dat"), entry.value());
+    // The editor's folder holds the data entry of the last save.
+    EXPECT_EQ(readAll(editorFolder() + "QXInf.dat"), entry.value());
 }
 
-TEST_F(ProjectFiles, OpeningGivesTheWorkBackWithImagesInTheWorkingFolder) {
+TEST_F(ProjectFiles, OpeningGivesTheWorkBackWithImagesInTheEditorsFolder) {
     Work work = twoPageWork();
     const QString path = saveAs(work, "work.dat");
     Work back = opened(path);
     EXPECT_EQ(back.postingInfo, work.postingInfo);
     EXPECT_EQ(back.projectPath, path);
     ASSERT_EQ(back.pageCount, 2);
+    const QString unpacked = QFileInfo(back.pages[0].imagePath).path() + u'/';
+    EXPECT_TRUE(unpacked.startsWith(editorFolder())) << unpacked.toStdString();
     for (int i = 0; i < 2; ++i) {
         Page expected = work.pages[static_cast<std::size_t>(i)];
-        expected.imagePath = workingFolder() + pageImageEntryName(i + 1);
+        expected.imagePath = unpacked + pageImageEntryName(i + 1);
         EXPECT_EQ(back.pages[static_cast<std::size_t>(i)], expected);
         EXPECT_EQ(readAll(expected.imagePath), readAll(work.pages[static_cast<std::size_t>(i)].imagePath));
     }
@@ -156,7 +178,8 @@ TEST_F(ProjectFiles, CancelledDialogOrDeclinedOverwriteWritesNothing) {
     EXPECT_FALSE(saveProject(work, prompter, false, places()));  // dialog cancelled
     EXPECT_TRUE(work.projectPath.isEmpty());
 
-    const QString existing = files.write("old.dat", "old package");
+    const QByteArray oldPackage = rawPackage({{"QXInf.dat", "old package"}});
+    const QString existing = files.write("old.dat", oldPackage);
     prompter.fileNames.push_back(existing);
     prompter.answers.push_back(Prompter::Answer::Cancel);
     EXPECT_FALSE(saveProject(work, prompter, false, places()));
@@ -164,7 +187,7 @@ TEST_F(ProjectFiles, CancelledDialogOrDeclinedOverwriteWritesNothing) {
     EXPECT_EQ(prompter.messages[0].text, QStringLiteral("すでにファイルが存在します、上書きしますか？"));
     EXPECT_EQ(prompter.messages[0].buttons, Prompter::Buttons::OkCancel);
     EXPECT_EQ(prompter.messages[0].icon, Prompter::Icon::Information);
-    EXPECT_EQ(readAll(existing), QByteArray("old package"));
+    EXPECT_EQ(readAll(existing), oldPackage);
     EXPECT_TRUE(work.projectPath.isEmpty());
 
     prompter.fileNames.push_back(existing);
@@ -194,7 +217,7 @@ TEST_F(ProjectFiles, AMissingImageStopsTheSaveNamingPageAndFile) {
     prompter.messages.clear();
 
     work.postingInfo.title = "new title";
-    EXPECT_TRUE(saveProject(work, prompter, true, places()));
+    EXPECT_FALSE(saveProject(work, prompter, true, places()));  // not written
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_TRUE(prompter.messages[0].text.contains(QStringLiteral("2 ﾍﾟｰｼﾞ")));
     EXPECT_TRUE(prompter.messages[0].text.contains(files.file("b.jpeg")));
@@ -202,7 +225,7 @@ TEST_F(ProjectFiles, AMissingImageStopsTheSaveNamingPageAndFile) {
     EXPECT_EQ(work.projectPath, path);
 
     prompter.fileNames.push_back(files.file("other.dat"));
-    EXPECT_TRUE(saveProject(work, prompter, false, places()));
+    EXPECT_FALSE(saveProject(work, prompter, false, places()));  // not written
     EXPECT_FALSE(QFileInfo::exists(files.file("other.dat")));
     EXPECT_EQ(work.projectPath, path);
 }
@@ -219,7 +242,7 @@ TEST_F(ProjectFiles, AFailureWhileWritingKeepsTheOldPackageAndPath) {
     work.pages[1].imagePath = huge.fileName();
     prompter.messages.clear();
 
-    EXPECT_TRUE(saveProject(work, prompter, true, places()));
+    EXPECT_FALSE(saveProject(work, prompter, true, places()));  // not written
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_TRUE(prompter.messages[0].text.contains(huge.fileName()));
     EXPECT_EQ(readAll(path), before);
@@ -228,7 +251,7 @@ TEST_F(ProjectFiles, AFailureWhileWritingKeepsTheOldPackageAndPath) {
     // A target in a folder that does not exist: a message, the path stays.
     work.pages[1].imagePath = files.file("b.jpeg");
     prompter.fileNames.push_back(files.file("no/such/folder/x.dat"));
-    EXPECT_TRUE(saveProject(work, prompter, false, places()));
+    EXPECT_FALSE(saveProject(work, prompter, false, places()));  // not written
     EXPECT_EQ(prompter.messages.size(), 2u);
     EXPECT_EQ(work.projectPath, path);
 }
@@ -244,11 +267,10 @@ TEST_F(ProjectFiles, WritingAndUnpackingShowTheProgramBusyWithNoMessageMeanwhile
 
     // Failures are told once the busy span has ended.
     QFile::remove(files.file("b.jpeg"));
-    EXPECT_TRUE(saveProject(work, prompter, true, places()));
+    EXPECT_FALSE(saveProject(work, prompter, true, places()));  // not written
     EXPECT_FALSE(writeExitBackup(work, prompter, places()));
-    // A working folder that is a link is refused, so the unpacking fails.
-    ASSERT_TRUE(QDir(workingFolder()).removeRecursively());
-    ASSERT_TRUE(QFile::link(files.path(), workingFolder().chopped(1)));
+    // With the editor's folder gone, the unpacking fails.
+    ASSERT_TRUE(QDir(editorFolder()).removeRecursively());
     EXPECT_FALSE(openProject(back, prompter, path, places()));
     EXPECT_EQ(prompter.busySpans, 6);
     EXPECT_EQ(prompter.busyDepth, 0);
@@ -260,7 +282,7 @@ TEST_F(ProjectFiles, TooManyPagesForTheReaderAreRefused) {
     const QString shared = image("shared.jpg", 3);
     Work work = workOf(QStringList(255, shared));
     prompter.fileNames.push_back(files.file("big.dat"));
-    EXPECT_TRUE(saveProject(work, prompter, false, places()));
+    EXPECT_FALSE(saveProject(work, prompter, false, places()));  // not written
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_TRUE(prompter.messages[0].text.contains(QStringLiteral("254")))
         << prompter.messages[0].text.toStdString();
@@ -277,10 +299,10 @@ TEST_F(ProjectFiles, TextThatCannotBeStoredIsRefusedBeforeWriting) {
     Work work = twoPageWork();
     work.postingInfo.comment = QString(70000, QLatin1Char('c'));
     prompter.fileNames.push_back(files.file("long.dat"));
-    EXPECT_TRUE(saveProject(work, prompter, false, places()));
+    EXPECT_FALSE(saveProject(work, prompter, false, places()));  // not written
     work.postingInfo.comment = QStringLiteral("emoji 😀");
     prompter.fileNames.push_back(files.file("long.dat"));
-    EXPECT_TRUE(saveProject(work, prompter, false, places()));
+    EXPECT_FALSE(saveProject(work, prompter, false, places()));  // not written
     ASSERT_EQ(prompter.messages.size(), 2u);
     EXPECT_TRUE(prompter.messages[0].text.contains(QStringLiteral("コメント")));
     EXPECT_TRUE(prompter.messages[1].text.contains(QStringLiteral("😀")));
@@ -306,9 +328,15 @@ TEST_F(ProjectFiles, ExitBackupIsAnUnsignedPackageInTheProgramFolder) {
     // The backup is not the author's project.
     EXPECT_EQ(work.projectPath, files.file("mine.dat"));
 
-    Work other;
-    EXPECT_FALSE(openProject(other, prompter, backup, places()));
-    EXPECT_EQ(prompter.messageTexts(), QStringList{kUnreadableMessage});
+    // It opens again: its data entry is read whole though it has no signature.
+    Work other = opened(backup);
+    EXPECT_TRUE(prompter.messages.empty()) << prompter.messageTexts().join('|').toStdString();
+    EXPECT_EQ(other.postingInfo, work.postingInfo);
+    ASSERT_EQ(other.pageCount, 2);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(other.pages[i].directions, work.pages[i].directions);
+        EXPECT_EQ(readAll(other.pages[i].imagePath), readAll(work.pages[i].imagePath));
+    }
 }
 
 // A version-1 data entry: no posting information, signed 0x00A5A501.
@@ -330,7 +358,9 @@ TEST_F(ProjectFiles, Version1PackageOpensWithEmptyPostingInfo) {
     ASSERT_TRUE(openProject(work, prompter, path, places()));
     EXPECT_EQ(work.postingInfo, PostingInfo{});
     ASSERT_EQ(work.pageCount, 1);
-    page.imagePath = workingFolder() + "_C_001.jpg";
+    EXPECT_TRUE(work.pages[0].imagePath.startsWith(editorFolder()));
+    EXPECT_TRUE(work.pages[0].imagePath.endsWith("/_C_001.jpg"));
+    page.imagePath = work.pages[0].imagePath;
     EXPECT_EQ(work.pages[0], page);
     EXPECT_EQ(readAll(page.imagePath), jpeg);
 }
@@ -345,16 +375,21 @@ TEST_F(ProjectFiles, BareVersion1DataFileKeepsItsImagePaths) {
     EXPECT_EQ(work.projectPath, path);
 }
 
-TEST_F(ProjectFiles, OpeningClearsWhatEarlierSavesAndOpensLeft) {
+// Undoing an open brings the earlier work back, so its images must stay.
+TEST_F(ProjectFiles, OpeningKeepsTheImagesOfEveryWorkOpenedBefore) {
     Work two = twoPageWork();
     const QString twoPath = saveAs(two, "two.dat");
-    (void)opened(twoPath);
-    files.write("stale.txt", "x");
-    QFile::copy(files.file("stale.txt"), workingFolder() + "stale.txt");
     Work one = workOf({image("c.jpg", 5)});
     const QString onePath = saveAs(one, "one.dat");
-    (void)opened(onePath);
-    EXPECT_EQ(filesUnder(workingFolder()), (QStringList{"QXInf.dat", "_C_001.jpg"}));
+    const Work first = opened(twoPath);
+    const Work second = opened(onePath);
+    const Work third = opened(twoPath);
+    for (const Work* w : {&first, &second, &third})
+        for (const Page& page : w->storedPages()) EXPECT_TRUE(page.imagePath.startsWith(editorFolder()));
+    EXPECT_NE(first.pages[0].imagePath, third.pages[0].imagePath);
+    for (std::size_t i = 0; i < 2; ++i)
+        EXPECT_EQ(readAll(first.pages[i].imagePath), readAll(two.pages[i].imagePath));
+    EXPECT_EQ(readAll(second.pages[0].imagePath), readAll(one.pages[0].imagePath));
 }
 
 TEST_F(ProjectFiles, OpeningAMissingFileSaysSo) {
@@ -377,7 +412,7 @@ TEST_F(ProjectFiles, DamagedAndHostilePackagesChangeNothing) {
     const QStringList tempBefore = filesUnder(temp.path());
     const QByteArray goodBytes = readAll(good);
     const QByteArray jpeg = readAll(files.file("a.jpg"));
-    const QByteArray entry = readAll(workingFolder() + "QXInf.dat");
+    const QByteArray entry = readAll(editorFolder() + "QXInf.dat");
     const QByteArray unsignedEntry = encodeDataEntry(WorkData{{}, {}}, DataEntrySignature::None).value();
     const QByteArray emptyInfo(28, '\0');
     Page outside = original.pages[0];
@@ -390,33 +425,47 @@ TEST_F(ProjectFiles, DamagedAndHostilePackagesChangeNothing) {
     struct Case {
         const char* what;
         QByteArray bytes;
+        QString reason;
     };
+    const QString notAName = QStringLiteral("2 番目のエントリ名がファイル名ではありません");
     const Case cases[] = {
-        {"empty file", QByteArray()},
-        {"header not a number", "package\r\nQXInf.dat\r\n"},
-        {"256 entries", rawPackage(tooMany)},
-        {"exit backup data entry", rawPackage({{"QXInf.dat", unsignedEntry}, {"_C_001.jpg", jpeg}})},
-        {"no data entry", rawPackage({{"_C_001.jpg", jpeg}})},
-        {"empty data entry", rawPackage({{"QXInf.dat", ""}, {"_C_001.jpg", jpeg}})},
+        {"empty file", QByteArray(), QStringLiteral("エントリ数の行がありません")},
+        {"header not a number", "package\r\nQXInf.dat\r\n",
+         QStringLiteral("1 から 255 までの数ではありません")},
+        {"256 entries", rawPackage(tooMany), QStringLiteral("1 から 255 までの数ではありません")},
+        {"exit backup data entry with bytes after it",
+         rawPackage({{"QXInf.dat", unsignedEntry + "x"}, {"_C_001.jpg", jpeg}}),
+         QStringLiteral("形式が違います")},
+        {"no data entry", rawPackage({{"_C_001.jpg", jpeg}}),
+         QStringLiteral("作品データ（QXInf.dat）がありません")},
+        {"empty data entry", rawPackage({{"QXInf.dat", ""}, {"_C_001.jpg", jpeg}}),
+         QStringLiteral("作品データ（QXInf.dat）がありません")},
         {"damaged data entry",
-         rawPackage({{"QXInf.dat", entry.left(entry.size() - 3)}, {"_C_001.jpg", jpeg}})},
-        {"absurd page count", rawPackage({{"QXInf.dat", QByteArray::fromHex("02A5A500") + emptyInfo +
-                                                            QByteArray::fromHex("FFFFFF7F")}})},
-        {"negative page count", rawPackage({{"QXInf.dat", QByteArray::fromHex("02A5A500") + emptyInfo +
-                                                              QByteArray::fromHex("FFFFFFFF")}})},
-        {"name climbing one", rawPackage({{"QXInf.dat", entry}, {"../evil.jpg", jpeg}})},
-        {"name climbing two", rawPackage({{"QXInf.dat", entry}, {"../../evil.jpg", jpeg}})},
-        {"name climbing backslash", rawPackage({{"QXInf.dat", entry}, {"..\\..\\evil.jpg", jpeg}})},
-        {"name absolute", rawPackage({{"QXInf.dat", entry}, {files.file("abs-evil.jpg").toUtf8(), jpeg}})},
-        {"name into a folder", rawPackage({{"QXInf.dat", entry}, {"sub/evil.jpg", jpeg}})},
-        {"name drive", rawPackage({{"QXInf.dat", entry}, {"C:evil.jpg", jpeg}})},
-        {"name NUL", rawPackage({{"QXInf.dat", entry}, {QByteArray("evil\0.jpg", 9), jpeg}})},
-        {"name escape", rawPackage({{"QXInf.dat", entry}, {"evil\x1b.jpg", jpeg}})},
-        {"name parent alone", rawPackage({{"QXInf.dat", entry}, {"..", jpeg}})},
+         rawPackage({{"QXInf.dat", entry.left(entry.size() - 3)}, {"_C_001.jpg", jpeg}}),
+         QStringLiteral("ページの記録が壊れています")},
+        {"absurd page count",
+         rawPackage(
+             {{"QXInf.dat", QByteArray::fromHex("02A5A500") + emptyInfo + QByteArray::fromHex("FFFFFF7F")}}),
+         QStringLiteral("ページの記録が壊れています")},
+        {"negative page count",
+         rawPackage(
+             {{"QXInf.dat", QByteArray::fromHex("02A5A500") + emptyInfo + QByteArray::fromHex("FFFFFFFF")}}),
+         QStringLiteral("ページの記録が壊れています")},
+        {"name climbing one", rawPackage({{"QXInf.dat", entry}, {"../evil.jpg", jpeg}}), notAName},
+        {"name climbing two", rawPackage({{"QXInf.dat", entry}, {"../../evil.jpg", jpeg}}), notAName},
+        {"name climbing backslash", rawPackage({{"QXInf.dat", entry}, {"..\\..\\evil.jpg", jpeg}}), notAName},
+        {"name absolute", rawPackage({{"QXInf.dat", entry}, {files.file("abs-evil.jpg").toUtf8(), jpeg}}),
+         notAName},
+        {"name into a folder", rawPackage({{"QXInf.dat", entry}, {"sub/evil.jpg", jpeg}}), notAName},
+        {"name drive", rawPackage({{"QXInf.dat", entry}, {"C:evil.jpg", jpeg}}), notAName},
+        {"name NUL", rawPackage({{"QXInf.dat", entry}, {QByteArray("evil\0.jpg", 9), jpeg}}), notAName},
+        {"name escape", rawPackage({{"QXInf.dat", entry}, {"evil\x1b.jpg", jpeg}}), notAName},
+        {"name parent alone", rawPackage({{"QXInf.dat", entry}, {"..", jpeg}}), notAName},
         // Found by fuzzing: 95 bytes in the package, 265 as a file name.
         {"name too long once unpacked",
-         rawPackage({{"QXInf.dat", entry}, {"_C_0" + QByteArray(85, '\xCB') + "01.jpg", jpeg}})},
-        {"page naming a path", rawPackage({{"QXInf.dat", pageNamingAPath}, {"_C_001.jpg", jpeg}})},
+         rawPackage({{"QXInf.dat", entry}, {"_C_0" + QByteArray(85, '\xCB') + "01.jpg", jpeg}}), notAName},
+        {"page naming a path", rawPackage({{"QXInf.dat", pageNamingAPath}, {"_C_001.jpg", jpeg}}),
+         QStringLiteral("ページの画像がパッケージの外を指しています")},
     };
     // Each case gets a new file: truncating one just written makes the
     // file system flush it, which would make this test slow.
@@ -428,7 +477,8 @@ TEST_F(ProjectFiles, DamagedAndHostilePackagesChangeNothing) {
         prompter.messages.clear();
         const QString bad = writeBad(c.bytes);
         EXPECT_FALSE(openProject(work, prompter, bad, places())) << c.what;
-        EXPECT_EQ(prompter.messageTexts(), QStringList{kUnreadableMessage}) << c.what;
+        ASSERT_EQ(prompter.messages.size(), 1u) << c.what;
+        expectUnreadableBecause(prompter.messages[0].text, c.reason);
         expectSameWork(work, before);
         EXPECT_EQ(filesUnder(temp.path()), tempBefore) << c.what;
     }
@@ -461,13 +511,222 @@ TEST_F(ProjectFiles, RandomlyDamagedPackagesOpenOrAreRefusedButNeverEscape) {
         prompter.messages.clear();
         if (!openProject(work, prompter, files.write("bad.dat", bytes), places())) {
             ++refused;
-            EXPECT_EQ(prompter.messageTexts(), QStringList{kUnreadableMessage}) << "round " << round;
+            ASSERT_EQ(prompter.messages.size(), 1u) << "round " << round;
+            expectUnreadableBecause(prompter.messages[0].text, QString());
             EXPECT_EQ(work.pageCount, 0);
         }
         for (const QString& file : filesUnder(temp.path()))
             ASSERT_TRUE(file.startsWith(QStringLiteral("_Ovrint-%1/").arg(::getuid()))) << file.toStdString();
     }
     EXPECT_GT(refused, 0);
+}
+
+TEST_F(ProjectFiles, TwoEditorsAtOnceKeepTheirOwnImages) {
+    Work two = twoPageWork();
+    const QString twoPath = saveAs(two, "two.dat");
+    Work one = workOf({image("c.jpg", 5)});
+    const QString onePath = saveAs(one, "one.dat");
+    const ProjectPlaces other = otherEditor();
+    const auto openIn = [&](const ProjectPlaces& editor, const QString& path) {
+        Work work;
+        EXPECT_TRUE(openProject(work, prompter, path, editor))
+            << prompter.messageTexts().join('|').toStdString();
+        return work;
+    };
+    // Each opens its package, then opens it again, as an earlier open
+    // emptied the shared folder under the other editor's feet.
+    const Work mine = openIn(places(), twoPath);
+    const Work theirs = openIn(other, onePath);
+    const Work mineAgain = openIn(places(), twoPath);
+    const Work theirsAgain = openIn(other, onePath);
+
+    const QString otherFolder = other.editorFolder().value();
+    EXPECT_NE(otherFolder, editorFolder());
+    const auto expectImagesOf = [](const Work& opened, const Work& saved, const QString& folder) {
+        ASSERT_EQ(opened.pageCount, saved.pageCount);
+        for (std::size_t i = 0; i < saved.pages.size(); ++i) {
+            EXPECT_TRUE(opened.pages[i].imagePath.startsWith(folder))
+                << opened.pages[i].imagePath.toStdString();
+            EXPECT_EQ(readAll(opened.pages[i].imagePath), readAll(saved.pages[i].imagePath));
+        }
+    };
+    for (const Work* work : {&mine, &mineAgain}) expectImagesOf(*work, two, editorFolder());
+    for (const Work* work : {&theirs, &theirsAgain}) expectImagesOf(*work, one, otherFolder);
+    EXPECT_TRUE(prompter.messages.empty()) << prompter.messageTexts().join('|').toStdString();
+}
+
+TEST_F(ProjectFiles, APackageAnotherEditorHasOpenOpensAfterAWarning) {
+    Work work = twoPageWork();
+    const QString shared = saveAs(work, "shared.dat");
+    const QString elsewhere = saveAs(work, "elsewhere.dat");  // this editor's project now
+    ASSERT_TRUE(QFile::link(shared, files.file("link.dat")));
+    const ProjectPlaces other = otherEditor();
+    // The messages an open showed; the package opens whatever they say.
+    const auto openIn = [&](const ProjectPlaces& editor, const QString& path) {
+        prompter.messages.clear();
+        Work opened;
+        EXPECT_TRUE(openProject(opened, prompter, path, editor));
+        EXPECT_EQ(opened.pageCount, 2);
+        return prompter.messageTexts();
+    };
+    const auto expectWarning = [](const QStringList& shown, const QString& path) {
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_TRUE(shown[0].startsWith(QStringLiteral("このファイルは別の Tavrel で開かれています。")));
+        EXPECT_TRUE(shown[0].contains(path));
+    };
+
+    EXPECT_EQ(openIn(other, shared), QStringList());
+    expectWarning(openIn(places(), shared), shared);
+    expectWarning(openIn(places(), files.file("link.dat")), files.file("link.dat"));
+    EXPECT_EQ(openIn(other, shared), QStringList()) << "its own package";
+    // Another package takes the place of the first, whose lock goes.
+    EXPECT_EQ(openIn(other, elsewhere), QStringList());
+    EXPECT_EQ(openIn(places(), shared), QStringList());
+    // Saving makes a package this editor's as well.
+    const QString saved = saveAs(work, "saved.dat");
+    expectWarning(openIn(other, saved), saved);
+    // An editor that ends lets go of its package.
+    {
+        const ProjectPlaces third = otherEditor();
+        EXPECT_EQ(openIn(third, elsewhere), QStringList());
+        expectWarning(openIn(other, elsewhere), elsewhere);
+    }
+    EXPECT_EQ(openIn(other, elsewhere), QStringList());
+}
+
+TEST_F(ProjectFiles, TheSaveDialogOffersThePackageElseAnUntitledNameWhereTheLastOneWas) {
+    ASSERT_TRUE(QDir().mkpath(files.file("packages")));
+    Work kept = twoPageWork();  // its images lie in another folder
+    const QString keptPath = saveAs(kept, "packages/kept.dat");
+    const QString untitled = QStringLiteral("無題.dat");
+    const QString untitledBeside = files.file("packages/無題.dat");
+    using Step = std::function<void(Work&, const ProjectPlaces&)>;
+    const auto openInto = [&](const QString& path) {
+        return [this, path](Work& work, const ProjectPlaces& editor) {
+            (void)openProject(work, prompter, path, editor);
+        };
+    };
+    const auto openElsewhere = [&](const QString& path) {
+        return [this, path](Work&, const ProjectPlaces& editor) {
+            Work other;
+            (void)openProject(other, prompter, path, editor);
+        };
+    };
+    const QString bad = files.write("bad.dat", "not a package");
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        bool overwrite;
+        QString offered;
+    };
+    const Case cases[] = {
+        {"nothing opened or saved yet", {}, false, untitled},
+        {"overwrite-save before any", {}, true, untitled},
+        {"the open package", {openInto(keptPath)}, false, keptPath},
+        {"a new work after an open", {openElsewhere(keptPath)}, false, untitledBeside},
+        {"a new work after a save",
+         {[&](Work&, const ProjectPlaces& editor) {
+             Work copy = kept;
+             prompter.fileNames.push_back(files.file("packages/copy.dat"));
+             ASSERT_TRUE(saveProject(copy, prompter, false, editor));
+         }},
+         false,
+         untitledBeside},
+        {"a failed open changes nothing",
+         {openElsewhere(keptPath), openElsewhere(bad)},
+         false,
+         untitledBeside},
+    };
+    for (const Case& c : cases) {
+        const ProjectPlaces fresh = otherEditor();
+        Work work = workOf({image("page.jpg", 4)});
+        for (const Step& step : c.steps) step(work, fresh);
+        prompter.saveSuggestions.clear();
+        EXPECT_FALSE(saveProject(work, prompter, c.overwrite, fresh)) << c.what;  // the dialog is cancelled
+        EXPECT_EQ(prompter.saveSuggestions, QStringList{c.offered}) << c.what;
+    }
+}
+
+TEST_F(ProjectFiles, SavingNeverWritesOverAFileThatIsNotAPackage) {
+    Work work = twoPageWork();
+    struct Case {
+        const char* what;
+        QString path;
+    };
+    const Case cases[] = {
+        {"a page image", work.pages[0].imagePath},
+        {"an empty file", files.write("empty.dat", "")},
+        {"a text named like a package", files.write("notes.dat", "a note\r\n")},
+    };
+    for (const Case& c : cases) {
+        const QByteArray before = readAll(c.path);
+        prompter.messages.clear();
+        prompter.fileNames.push_back(c.path);
+        EXPECT_FALSE(saveProject(work, prompter, false, places())) << c.what;
+        ASSERT_EQ(prompter.messages.size(), 1u) << c.what;
+        EXPECT_TRUE(prompter.messages[0].text.contains(QStringLiteral("上書きしませんでした"))) << c.what;
+        EXPECT_TRUE(prompter.messages[0].text.contains(c.path)) << c.what;
+        // Overwrite-save to such a file is refused as well.
+        const Status written = writeProject(work, c.path, places());
+        ASSERT_FALSE(written.ok()) << c.what;
+        EXPECT_TRUE(written.error().contains(c.path)) << c.what;
+        EXPECT_EQ(readAll(c.path), before) << c.what;
+        EXPECT_TRUE(work.projectPath.isEmpty()) << c.what;
+    }
+}
+
+TEST_F(ProjectFiles, AnOpenThatFailsHalfWayKeepsTheOpenWorksImages) {
+    Work small = twoPageWork();
+    const QString smallPath = saveAs(small, "small.dat");
+    // Noise compresses badly: this page's image is far larger than the limit below.
+    QImage noise(320, 320, QImage::Format_RGB32);
+    std::mt19937 random(7);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, random() | 0xFF000000u);
+    ASSERT_TRUE(noise.save(files.file("noise.jpg"), "JPG", 95));
+    ASSERT_GT(QFileInfo(files.file("noise.jpg")).size(), 64 * 1024);
+    Work large = workOf({image("first.jpg", 6), files.file("noise.jpg")});
+    const QString largePath = saveAs(large, "large.dat");
+
+    Work work = opened(smallPath);
+    const Work before = work;
+    const QStringList tempBefore = filesUnder(temp.path());
+    prompter.messages.clear();
+    {
+        // The data entry and the first image fit; the second does not.
+        const FileSizeLimit limit(64 * 1024);
+        EXPECT_FALSE(openProject(work, prompter, largePath, places()));
+    }
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_TRUE(prompter.messages[0].text.startsWith(QStringLiteral("作業フォルダに展開できませんでした。")))
+        << prompter.messages[0].text.toStdString();
+    expectSameWork(work, before);
+    for (std::size_t i = 0; i < 2; ++i)
+        EXPECT_EQ(readAll(work.pages[i].imagePath), readAll(small.pages[i].imagePath));
+    EXPECT_EQ(filesUnder(temp.path()), tempBefore);
+}
+
+TEST_F(ProjectFiles, APackageOfNoPagesOpensToAnEmptyWorkWithoutAWord) {
+    PostingInfo info;
+    info.title = QStringLiteral("空");
+    Work empty;
+    empty.postingInfo = info;
+    ASSERT_TRUE(writeExitBackup(empty, prompter, places()));
+    const QString signedOne = files.write(
+        "none.dat",
+        rawPackage(
+            {{"QXInf.dat", encodeDataEntry(WorkData{info, {}}, DataEntrySignature::Version2).value()}}));
+    for (const QString& path : {signedOne, program.file("QXInf.dat")}) {
+        Work work = twoPageWork();
+        prompter.messages.clear();
+        ASSERT_TRUE(openProject(work, prompter, path, places()))
+            << prompter.messageTexts().join('|').toStdString();
+        EXPECT_TRUE(prompter.messages.empty()) << prompter.messageTexts().join('|').toStdString();
+        EXPECT_EQ(work.pageCount, 0);
+        EXPECT_TRUE(work.pages.empty());
+        EXPECT_EQ(work.postingInfo, info);
+        EXPECT_EQ(work.projectPath, path);
+    }
 }
 
 }  // namespace

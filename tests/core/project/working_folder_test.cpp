@@ -58,7 +58,6 @@ TEST(WorkingFolder, ALinkOrAFileInItsPlaceIsRefusedWithAMessage) {
     ASSERT_FALSE(linked.ok());
     EXPECT_TRUE(linked.error().contains(QStringLiteral("シンボリックリンク")))
         << linked.error().toStdString();
-    EXPECT_FALSE(cleanWorkingFolder(root.path()).ok());
 
     TempDir other;
     other.write(name, "a file");
@@ -76,26 +75,6 @@ TEST(WorkingFolder, AFolderOfAnotherUserIsRefused) {
     const auto refused = prepareWorkingFolder(root.path());
     ASSERT_FALSE(refused.ok());
     EXPECT_TRUE(refused.error().contains(QStringLiteral("別のユーザー"))) << refused.error().toStdString();
-}
-
-TEST(WorkingFolder, CleaningDeletesFilesAndLinksButNotSubfolders) {
-    TempDir root;
-    TempDir elsewhere;
-    const QString target = elsewhere.write("target.txt", "keep me");
-    const QString folder = expectedFolder(root.path());
-    QDir().mkpath(folder + "sub");
-    root.write(QStringLiteral("_Ovrint-%1/QXInf.dat").arg(::getuid()), "old save");
-    root.write(QStringLiteral("_Ovrint-%1/.hidden").arg(::getuid()), "old");
-    QFile::link(target, folder + "_C_001.jpg");
-    const auto cleaned = cleanWorkingFolder(root.path());
-    ASSERT_TRUE(cleaned.ok()) << cleaned.error().toStdString();
-    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-              QStringList{"sub"});
-    EXPECT_EQ(readAll(target), QByteArray("keep me"));
-    // An empty folder is cleaned without error, and a missing one is made.
-    EXPECT_TRUE(cleanWorkingFolder(root.path()).ok());
-    TempDir fresh;
-    EXPECT_TRUE(cleanWorkingFolder(fresh.path()).ok());
 }
 
 TEST(WorkingFolder, AMissingTemporaryFolderIsAMessageNotACrash) {

@@ -53,8 +53,8 @@ TEST(ToolPalette, ToolModeByTooltip) {
         {"自由多角形", 0}, {"", 0}, {"四角 ", 0},
     };
     for (const auto& [tip, mode] : table) EXPECT_EQ(toolModeForTip(QString::fromUtf8(tip)), mode) << tip;
-    EXPECT_TRUE(tipEnablesEnclose(QStringLiteral("レクト判定")));
-    EXPECT_FALSE(tipEnablesEnclose(QStringLiteral("四角")));
+    EXPECT_TRUE(toolEnablesEnclose(toolModeForTip(QStringLiteral("レクト判定"))));
+    EXPECT_FALSE(toolEnablesEnclose(toolModeForTip(QStringLiteral("四角"))));
 }
 
 TEST(ToolPalette, FitLeavesTheSameMarginOnEverySide) {

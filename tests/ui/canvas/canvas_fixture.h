@@ -4,8 +4,7 @@
 
 #include <QEvent>
 
-#include "core/model/work.h"
-#include "core/regions/tool_state.h"
+#include "core/session/session.h"
 #include "support/jpeg_files.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
@@ -40,8 +39,9 @@ protected:
     QRgb surfacePixel(QPoint at);
 
     TempDir dir;
-    Work work;
-    ToolState tools;
     ScriptedPrompter prompter;
-    WorkCanvas canvas{work, tools, prompter};
+    Session session{prompter, ProjectPlaces{{dir.path(), dir.path()}, dir.path()}};
+    // Tests set up the work directly; the canvas learns of it on a redraw.
+    Work& work = session.workInPlace();
+    WorkCanvas canvas{session, prompter};
 };

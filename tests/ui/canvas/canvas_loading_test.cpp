@@ -20,7 +20,7 @@ TEST_F(CanvasLoading, OpenDialogAsksForJpegFilesAndCancelChangesNothing) {
 TEST_F(CanvasLoading, NewPageFromTheDialogIsNumberedAfterTheStoredPages) {
     work.pages.resize(3);
     work.pageCount = 3;
-    QSignalSpy shown(&canvas, &WorkCanvas::currentPageShown);
+    QSignalSpy shown(&session, &Session::currentPageChanged);
     prompter.fileNames.push_back(jpeg("page.jpg", 64, 48));
     canvas.LoadPictureWithCD(true);
     EXPECT_EQ(work.currentPage, 4);
@@ -39,7 +39,7 @@ TEST_F(CanvasLoading, ReplaceKeepsTheDirections) {
     pageWithRegion(jpeg("first.jpg", 64, 48));
     const WorkingPage before = work.workingPage;
     work.currentPage = 7;
-    QSignalSpy shown(&canvas, &WorkCanvas::currentPageShown);
+    QSignalSpy shown(&session, &Session::currentPageChanged);
     prompter.fileNames.push_back(jpeg("second.jpg", 80, 60));
     canvas.LoadPictureWithCD(false);
     EXPECT_EQ(work.workingPage.directions, before.directions);
@@ -146,7 +146,7 @@ TEST_F(PopupChoice, ReplaceKeepsTheDirections) {
 
 TEST_F(PopupChoice, NewPageResetsTheWorkingPage) {
     EXPECT_EQ(canvas.popupMenu().actions()[0]->text(), QStringLiteral("新規ページ"));
-    QSignalSpy rebuilt(&canvas, &WorkCanvas::directionsChanged);
+    QSignalSpy rebuilt(&session, &Session::workingPageChanged);
     choose(0);
     EXPECT_EQ(work.workingPage.directionCount, 2);
     EXPECT_EQ(work.workingPage.imagePath, second);

@@ -29,12 +29,12 @@ TEST_F(WorkCanvasTest, ZoomConversionsRoundHalvesToEven) {
     EXPECT_EQ(canvas.ZtoP(3), 4);
 }
 
-TEST_F(WorkCanvasTest, PressReachesTheToolsInImagePixelsAndReleaseRebuildsTheList) {
+TEST_F(WorkCanvasTest, PressReachesTheToolsInImagePixelsAndAReleaseThatChangedThePageAnnouncesIt) {
     canvas.SetPicLoad(jpeg("page.jpg", 400, 300), 0);
     canvas.setZoom(2.0f);
-    QSignalSpy rebuilt(&canvas, &WorkCanvas::directionsChanged);
+    QSignalSpy rebuilt(&session, &Session::workingPageChanged);
     press({101, 51});
-    EXPECT_EQ(canvas.regionInput().editRegion().currentCopy().points->front(), (Point{50, 26}));
+    EXPECT_EQ(session.regionInput().editRegion().currentCopy().points->front(), (Point{50, 26}));
     moveHeld({150, 80}, Qt::LeftButton);
     EXPECT_EQ(rebuilt.count(), 0);
     release({201, 101});
@@ -42,8 +42,9 @@ TEST_F(WorkCanvasTest, PressReachesTheToolsInImagePixelsAndReleaseRebuildsTheLis
     ASSERT_EQ(work.workingPage.directionCount, 3);
     EXPECT_EQ(*work.workingPage.directions[2].points,
               (std::vector<Point>{{50, 26}, {100, 26}, {100, 50}, {50, 50}, {50, 26}}));
-    release({0, 0}, Qt::RightButton);  // any release rebuilds
-    EXPECT_EQ(rebuilt.count(), 2);
+    release({0, 0}, Qt::RightButton);  // a release that changed nothing announces nothing
+    EXPECT_EQ(rebuilt.count(), 1);
+    EXPECT_EQ(session.undoStack().undoText(), "領域の追加");
 }
 
 TEST_F(WorkCanvasTest, SmallImageIsCentredByTheNextLayoutAndPansUnclamped) {
@@ -114,7 +115,7 @@ TEST_F(WorkCanvasTest, RegionsAreBlueAndFeedbackIsRedAndTransient) {
     EXPECT_TRUE(isBlue(canvas.surface().persistentArea({20, 100, 1, 1}).pixel(0, 0)));
     EXPECT_TRUE(isWhite(canvas.surface().persistentArea({100, 100, 1, 1}).pixel(0, 0)));
 
-    tools.toolMode = 2;
+    session.setTool(2);
     press({300, 300});
     moveHeld({360, 360}, Qt::LeftButton);
     EXPECT_TRUE(isRed(surfacePixel({300, 330})));
@@ -126,7 +127,7 @@ TEST_F(WorkCanvasTest, RegionsAreBlueAndFeedbackIsRedAndTransient) {
 
 TEST_F(WorkCanvasTest, FreehandOutlineShowsEverySegmentWhileDrawn) {
     canvas.SetPicLoad(jpeg("white.jpg", 300, 300), 0);
-    tools.toolMode = 0;
+    session.setTool(0);
     press({10, 10});
     moveHeld({100, 10}, Qt::LeftButton);
     moveHeld({100, 100}, Qt::LeftButton);
@@ -144,7 +145,7 @@ TEST_F(WorkCanvasTest, FeedbackNeverReadsThePageFile) {
     const QString path = jpeg("green.jpg", 300, 300, Qt::green);
     canvas.SetPicLoad(path, 0);
     ASSERT_TRUE(QFile::remove(path));
-    tools.toolMode = 8;
+    session.setTool(8);
     moveHeld({150, 150}, Qt::NoButton);
     const QRgb page = surfacePixel({150, 150});
     EXPECT_GT(qGreen(page), 200);
@@ -163,7 +164,7 @@ TEST_F(WorkCanvasTest, RedrawOfAVanishedImageKeepsTheSurface) {
 TEST_F(WorkCanvasTest, EncloseWholeImageAtHalfZoom) {
     canvas.SetPicLoad(jpeg("page.jpg", 640, 480), 0);
     canvas.setZoom(0.5f);
-    QSignalSpy rebuilt(&canvas, &WorkCanvas::directionsChanged);
+    QSignalSpy rebuilt(&session, &Session::workingPageChanged);
     canvas.EncloseWholeImage();
     EXPECT_EQ(rebuilt.count(), 1);
     EXPECT_EQ(*work.workingPage.directions.back().points,
@@ -178,15 +179,14 @@ public:
 
 TEST_F(WorkCanvasTest, BannerCaptureCopiesFromTheCanvas) {
     BannerRecorder banner;
-    canvas.regionInput().setBannerTarget(&banner);
+    session.regionInput().setBannerTarget(&banner);
     canvas.SetPicLoad(jpeg("red.jpg", 400, 300, Qt::red), 0);
-    tools.toolMode = 8;
-    tools.toolSubCode = 55;
+    session.setTool(8, 55);
     moveHeld({100, 100}, Qt::NoButton);
     press({100, 100});
     ASSERT_EQ(banner.last.size(), QSize(80, 60));
     EXPECT_TRUE(isRed(banner.last.pixel(40, 30)));
-    EXPECT_EQ(tools.toolMode, 0);
+    EXPECT_EQ(session.tools().toolMode, 0);
     EXPECT_EQ(work.workingPage.directionCount, 2);
 }
 

@@ -25,10 +25,10 @@ namespace {
 // timing entries, and the direction list beside it.
 struct CanvasAndList {
     TempDir dir;
-    Work work;
-    ToolState tools;
     ScriptedPrompter prompter;
-    WorkCanvas canvas{work, tools, prompter};
+    Session session{prompter, ProjectPlaces{}};
+    Work& work = session.workInPlace();
+    WorkCanvas canvas{session, prompter};
     CanvasDirectionHost host{canvas, work.workingPage};
     EffectList effects;
     ScriptedNumberAsker asker;

@@ -23,7 +23,7 @@ protected:
         const FolderSettings& folders = state->folders;
         effects =
             loadEffects(folders.effectFolder, {folders.iconFolder, folders.iconSpecialMovePath}).effects;
-        host = std::make_unique<CanvasDirectionHost>(*canvas, state->work.workingPage);
+        host = std::make_unique<CanvasDirectionHost>(*canvas, work().workingPage);
         list = attachDirectionLists(*shell, effects, *host, asker);
     }
 
@@ -52,11 +52,16 @@ TEST_F(DirectionWiring, TheListsFillTheirWindowsWithTheShippedPictures) {
     EXPECT_FALSE(list->list().getDraggableListItem(1)->picture().isNull());
 
     // "クリア" starts the page afresh, and the list with it.
-    state->work.workingPage.directions.push_back(Direction::timing(KindEffect, 0));
-    state->work.workingPage.directionCount = 3;
-    list->rebuildDirectionList();
+    editEntries([](WorkingPage& page) {
+        page.directions.push_back(Direction::timing(KindEffect, 0));
+        page.directionCount = 3;
+    });
+    EXPECT_EQ(list->list().getDraggableListItemCount(), 3) << "the list follows the session";
     panelButton("ComClear")->click();
     EXPECT_EQ(list->list().getDraggableListItemCount(), 2);
+    // Undo brings the entries back, in the list too.
+    panelAction("mnuEdit_undo")->trigger();
+    EXPECT_EQ(list->list().getDraggableListItemCount(), 3);
 }
 
 TEST_F(DirectionWiring, TheNumberDialogKeepsItsPlaceInTheLayoutFile) {

@@ -6,13 +6,16 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
+#include "support/qt_printers.h"
 #include "support/scripted_prompter.h"
+#include "ui/prompts/qt_prompter.h"
 
 namespace {
 
@@ -104,11 +107,35 @@ TEST(FormNumberInput, OkRefusesWhatIsNotAWholeNumber) {
         d.click("Command1");
         ASSERT_EQ(d.prompter.messages.size(), 1u);
         EXPECT_EQ(d.prompter.messages[0].text, c.message);
-        EXPECT_EQ(d.prompter.messages[0].title, "Ostrelle");
+        EXPECT_EQ(d.prompter.messages[0].title, "") << "the prompter's own title, the program's name";
         EXPECT_EQ(d.prompter.messages[0].icon, Prompter::Icon::Critical);
         EXPECT_EQ(d.prompter.messages[0].buttons, Prompter::Buttons::Ok);
         EXPECT_FALSE(d.form.isOK());
         EXPECT_TRUE(d.form.isVisible());
+    }
+}
+
+// The message boxes as they are shown: each carries the program's name.
+TEST(FormNumberInput, MessageBoxesCarryTheProgramsName) {
+    QtPrompter prompter;
+    FormNumberInput form(prompter);
+    form.setQuestion("静止する時間", "静止する時間を入力してください。", 1000, " ms");
+    form.show();
+    auto* text = form.findChild<QLineEdit*>("Text1");
+    for (const char* typed : {"1.5", ""}) {
+        SCOPED_TRACE(typed);
+        text->clear();
+        QTest::keyClicks(text, typed);
+        QString title;
+        QTimer::singleShot(0, &form, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            title = box->windowTitle();
+            box->done(QMessageBox::Ok);
+        });
+        QTest::mouseClick(form.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+        EXPECT_EQ(title, "Tavrel");
+        EXPECT_FALSE(form.isOK());
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include "core/ftp/ftp_settings.h"
 #include "core/model/posting_info.h"
+#include "support/qt_printers.h"
 #include "support/scripted_prompter.h"
 #include "ui/posting/form_comi_head.h"
 #include "ui/posting/form_promise.h"
@@ -134,6 +135,18 @@ protected:
         info.loginName = "abcdefghij";
     }
     QComboBox* genres() { return child<QComboBox>(*form, "CBB_JANRU"); }
+    // What the boxes show: title, author, URL, professional or amateur,
+    // magazine, genre, genre text, comment.
+    QStringList shown() {
+        return {child<QLineEdit>(*form, "TXT_TITLE")->text(),
+                child<QLineEdit>(*form, "TXT_USR_NAME")->text(),
+                child<QLineEdit>(*form, "TXT_USR_URL")->text(),
+                child<QRadioButton>(*form, "OP_PRO")->isChecked() ? "プロ" : "アマ",
+                child<QLineEdit>(*form, "TXT_KEISAI")->text(),
+                genres()->currentText(),
+                child<QLineEdit>(*form, "TXT_JANRU")->text(),
+                child<QPlainTextEdit>(*form, "TXT_COMMENT")->toPlainText()};
+    }
     PostingInfo info;
     std::unique_ptr<FormComiHead> form;
     void open() {
@@ -218,6 +231,48 @@ TEST_F(SettingsTest, CancelAndTheCloseBoxLeaveTheRecordAndOnlyHide) {
     child<QPushButton>(*form, "CommandCancel")->click();
     EXPECT_TRUE(form->CancelFlg);
     EXPECT_EQ(info, before);
+}
+
+TEST_F(SettingsTest, ShowsTheValuesOfTheWorkOpenNow) {
+    open();
+    const QStringList first = {"題名", "作者", "http://example.com/", "プロ", "月刊誌", "少女誌", "old", "ひとこと"};
+    EXPECT_EQ(shown(), first);
+    child<QLineEdit>(*form, "TXT_TITLE")->setText("typed, then cancelled");
+    child<QPushButton>(*form, "CommandCancel")->click();
+
+    // Opening another package puts its information where the record was.
+    const PostingInfo firstInfo = info;
+    info = PostingInfo{};
+    info.title = "次の作品";
+    info.genreCode = 99;
+    info.genreOther = "実験";
+    info.authorName = "別の作者";
+    info.authorUrl = "http://example.org/";
+    info.comment = "二作目";
+    form->show();
+    const QStringList second = {"次の作品", "別の作者", "http://example.org/", "アマ", "", "その他", "実験", "二作目"};
+    EXPECT_EQ(shown(), second);
+    EXPECT_FALSE(child<QLineEdit>(*form, "TXT_KEISAI")->isVisible());
+    EXPECT_TRUE(child<QLineEdit>(*form, "TXT_JANRU")->isVisible());
+    EXPECT_TRUE(form->CancelFlg);
+
+    // Confirmed, the boxes are the record: what is typed afterwards stays
+    // for as long as the record does.
+    child<QLineEdit>(*form, "TXT_TITLE")->setText("改題");
+    child<QPushButton>(*form, "CommandOK")->click();
+    EXPECT_EQ(info.title, "改題");
+    form->show();
+    child<QLineEdit>(*form, "TXT_TITLE")->setText("typed again");
+    child<QPushButton>(*form, "CommandCancel")->click();
+    form->show();
+    EXPECT_EQ(child<QLineEdit>(*form, "TXT_TITLE")->text(), "typed again");
+    child<QPushButton>(*form, "CommandCancel")->click();
+
+    // The first work back (its opening undone): its values again.
+    info = firstInfo;
+    form->show();
+    EXPECT_EQ(shown(), first);
+    EXPECT_TRUE(child<QLineEdit>(*form, "TXT_KEISAI")->isVisible());
 }
 
 TEST_F(SettingsTest, TheBannerCaptureFillsPicture1) {

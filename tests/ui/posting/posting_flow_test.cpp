@@ -145,7 +145,7 @@ protected:
         programFile("Tavrel.ini", "[FTP]\r\nserver=" + server + "\r\n");
         start();
         settings = readFtpSettings(state->settings);
-        flow = attachPosting(*shell, settings, effects, nullptr);
+        flow = attachPosting(*shell, settings, effects);
     }
     bool dataEntry(const char* name) const { return panelAction(QString::fromLatin1(name)) != nullptr; }
     FtpSettings settings;
@@ -173,8 +173,8 @@ TEST_F(PostingWiringTest, AServerEnablesUploadBannerAndTheTransferEntries) {
     EXPECT_EQ(panelAction("mnuData_exportAndUpload")->text(), "変換して転送");
 
     panelButton("ComBnSet")->click();
-    EXPECT_EQ(state->tools.toolMode, 8);
-    EXPECT_EQ(state->tools.toolSubCode, 55);
+    EXPECT_EQ(session().tools().toolMode, 8);
+    EXPECT_EQ(session().tools().toolSubCode, 55);
 
     // "アップロード" opens the terms first; declining them ends the command.
     bool termsShown = false;

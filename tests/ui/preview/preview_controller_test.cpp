@@ -110,7 +110,9 @@ protected:
     PreviewServices services() {
         PreviewServices s;
         s.workingFolder = [this] { return prepareWorkingFolder(tempRoot.path()); };
-        s.writePhases = previewPhaseWriter(effects, work);
+        // The stage the controller reports, as the session keeps it.
+        s.running = [this](bool running, StageSize stage) { playStage = running ? std::optional(stage) : std::nullopt; };
+        s.writePhases = previewPhaseWriter(effects, [this] { return playStage.value_or(StageSize{}); });
         return s;
     }
 
@@ -125,8 +127,7 @@ protected:
         EXPECT_TRUE(canvas.workAreaEnabled);
         for (int i = 0; i < 3; ++i) EXPECT_TRUE(windows[i]->isEnabled()) << i;
         EXPECT_EQ(canvas.current, canvasColours);
-        EXPECT_EQ(work.stageWidth, 800);
-        EXPECT_EQ(work.stageHeight, 550);
+        EXPECT_FALSE(playStage.has_value());
     }
 
     // The restore runs in this order.
@@ -136,6 +137,7 @@ protected:
 
     TempDir tempRoot;
     Work work;
+    std::optional<StageSize> playStage;
     QStringList log;
     FakeCanvas canvas{log};
     FakeShell shell{log};
@@ -154,8 +156,9 @@ TEST_F(PreviewControllerTest, DisablesEverythingWhilePlayingAndStopsAtTheSecondP
                                 "picture cleared", "caption 中　止", "work area disabled"}));
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(windows[i]->isEnabled()) << i;
     EXPECT_TRUE(windows[3]->isEnabled()) << "a hidden window is left alone";
-    EXPECT_EQ(work.stageWidth, 640);
-    EXPECT_EQ(work.stageHeight, 400);
+    ASSERT_TRUE(playStage.has_value());
+    EXPECT_EQ(playStage->width, 640);
+    EXPECT_EQ(playStage->height, 400);
     auto* stage = canvas.area.findChild<PreviewStage*>("PreviewStage");
     ASSERT_NE(stage, nullptr);
     EXPECT_TRUE(stage->isVisible());

@@ -32,16 +32,22 @@ class PreviewWiringTest : public ShellFixture {
 protected:
     void SetUp() override {
         start();
-        storePagesWithImages(1);
         canvas = attachWorkCanvas(*shell);
-        preview = attachPreview(*shell, *canvas, previewPhaseWriter(effects, state->work));
+        preview = attachPreview(*shell, *canvas, previewPhaseWriter(effects, [this] { return session().stageSize(); }));
     }
 
-    // Page 1 gets `directions` and is selected in the page guide.
+    // Page 1 with `directions`, selected in the page guide.
     void showPage(std::vector<Direction> directions) {
-        Page& page = state->work.pages[0];
-        page.directionCount = static_cast<std::int32_t>(directions.size());
-        page.directions = std::move(directions);
+        QDir().mkpath(dir.file("img"));
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(QColor(0, 120, 200));
+        ASSERT_TRUE(image.save(dir.file("img/p1.jpg"), "JPG"));
+        session().loadPageImage(dir.file("img/p1.jpg"), true);
+        editEntries([&](WorkingPage& page) {
+            page.directionCount = static_cast<std::int32_t>(directions.size());
+            page.directions = directions;
+        });
+        session().storePage();
         panel()->selectPage(0);
         // A widget placed in a window already shown appears at the next turn of the event loop.
         ASSERT_TRUE(QTest::qWaitFor([this] { return canvas->isVisible(); }));
@@ -67,7 +73,7 @@ TEST_F(PreviewWiringTest, ThePanelsButtonLocksTheProgramUntilItIsPressedAgain) {
     panelButton("ComPrv")->click();
     ASSERT_TRUE(preview->isRunning());
     EXPECT_EQ(panelButton("ComPrv")->text(), "中　止");
-    EXPECT_TRUE(panel()->previewRunning());
+    EXPECT_TRUE(session().previewRunning());
     for (bool enabled : menuStates(panel())) EXPECT_FALSE(enabled);
     EXPECT_FALSE(panel()->findChild<QWidget*>("Frame1(0)")->isEnabled());
     EXPECT_FALSE(panel()->findChild<QWidget*>("Frame1(1)")->isEnabled());
@@ -77,7 +83,8 @@ TEST_F(PreviewWiringTest, ThePanelsButtonLocksTheProgramUntilItIsPressedAgain) {
     EXPECT_TRUE(panelButton("ComPrv")->isEnabled());
     EXPECT_FALSE(canvas->viewport().isEnabled());
     EXPECT_FALSE(canvas->horizontalBar().isEnabled());
-    EXPECT_EQ(state->work.stageWidth, canvas->viewport().width());
+    EXPECT_EQ(session().stageSize().width, canvas->viewport().width());
+    EXPECT_EQ(work().stageWidth, 800) << "the work's own stage is never changed";
     auto* stage = canvas->viewport().findChild<PreviewStage*>("PreviewStage");
     ASSERT_NE(stage, nullptr);
     EXPECT_TRUE(stage->isVisible());
@@ -109,8 +116,9 @@ TEST_F(PreviewWiringTest, ThePanelsButtonLocksTheProgramUntilItIsPressedAgain) {
     EXPECT_TRUE(canvas->viewport().isEnabled());
     EXPECT_EQ(canvas->viewport().palette().color(QPalette::Window), QColor(224, 224, 224));
     EXPECT_FALSE(stage->isVisible());
-    EXPECT_EQ(state->work.stageWidth, 800);
-    EXPECT_EQ(state->work.stageHeight, 550);
+    EXPECT_FALSE(session().previewRunning());
+    EXPECT_EQ(session().stageSize().width, 800);
+    EXPECT_EQ(session().stageSize().height, 550);
 }
 
 TEST_F(PreviewWiringTest, TheMenuEntryStartsAPreviewThatEndsByItself) {

@@ -20,20 +20,7 @@ void copyTree(const QString& from, const QString& to) {
 
 }  // namespace
 
-ShellFixture::ShellFixture() {
-    copyTree(QStringLiteral(TAVREL_SHIPPED_DATA_DIR), dir.path());
-    hooks.loadPicture = [this](bool isNew) { calls << (isNew ? "loadPicture(new)" : "loadPicture(replace)"); };
-    hooks.redrawWorkCanvas = [this] { calls << "redrawWorkCanvas"; };
-    hooks.resizeWorkCanvas = [this] { calls << "resizeWorkCanvas"; };
-    hooks.setZoom = [this](double f) { calls << QStringLiteral("setZoom(%1)").arg(f); };
-    hooks.showPageImage = [this] { calls << "showPageImage"; };
-    hooks.clearWorkCanvas = [this] { calls << "clearWorkCanvas"; };
-    hooks.encloseWholeImage = [this] { calls << "encloseWholeImage"; };
-    hooks.rebuildDirectionList = [this] { calls << "rebuildDirectionList"; };
-    hooks.clearDirectionList = [this] { calls << "clearDirectionList"; };
-    hooks.runPreview = [this] { calls << "runPreview"; };
-    hooks.runExport = [this](QWidget* parent) { calls << "runExport:" + parent->objectName(); };
-}
+ShellFixture::ShellFixture() { copyTree(QStringLiteral(TAVREL_SHIPPED_DATA_DIR), dir.path()); }
 
 ShellFixture::~ShellFixture() = default;
 
@@ -41,8 +28,23 @@ void ShellFixture::start() {
     state = std::make_unique<AppState>(startingState(ProgramFolder{dir.path(), dir.file("user")}));
     QDir().mkpath(dir.file("tmp"));
     state->tempRoot = dir.file("tmp");
-    shell = std::make_unique<Shell>(*state, prompter, hooks);
+    shell = std::make_unique<Shell>(*state, prompter);
     shell->start();
+    FormBt* p = panel();
+    QObject::connect(p, &FormBt::loadPictureRequested, p,
+                     [this](bool isNew) { calls << (isNew ? "loadPicture(new)" : "loadPicture(replace)"); });
+    QObject::connect(p, &FormBt::redrawRequested, p, [this] { calls << "redraw"; });
+    QObject::connect(p, &FormBt::zoomRequested, p, [this](double f) { calls << QStringLiteral("zoom(%1)").arg(f); });
+    QObject::connect(p, &FormBt::encloseRequested, p, [this] { calls << "enclose"; });
+    QObject::connect(p, &FormBt::previewRequested, p, [this] { calls << "preview"; });
+    QObject::connect(p, &FormBt::exportRequested, p, [this] { calls << "export"; });
+}
+
+void ShellFixture::editEntries(const std::function<void(WorkingPage&)>& edit) {
+    session().editEntries([&] {
+        edit(session().editableWorkingPage());
+        return true;
+    });
 }
 
 QPushButton* ShellFixture::panelButton(const char* name) const {
@@ -66,27 +68,30 @@ QAction* ShellFixture::windowEntry(const QString& caption) const {
 }
 
 void ShellFixture::storePages(int n) {
-    Work& work = state->work;
     for (int i = 1; i <= n; ++i) {
-        resetWorkingPage(work);
-        work.workingPage.imagePath = QStringLiteral("p%1.jpg").arg(i);
-        work.workingPage.directions.push_back(Direction::region({{0, 0}, {i, 0}, {i, i}, {0, i}, {0, 0}}));
-        work.workingPage.directionCount = 3;
-        work.currentPage = work.pageCount + 1;
-        ASSERT_EQ(storeWorkingPage(work), StoreResult::Appended);
+        session().loadPageImage(QStringLiteral("p%1.jpg").arg(i), true);
+        editEntries([i](WorkingPage& page) {
+            page.directions.push_back(Direction::region({{0, 0}, {i, 0}, {i, i}, {0, i}, {0, 0}}));
+            page.directionCount = 3;
+        });
+        ASSERT_EQ(session().storePage(), StoreResult::Appended);
     }
-    panel()->fillPageGuide();
     calls.clear();
 }
 
 void ShellFixture::storePagesWithImages(int n) {
-    storePages(n);
     QDir().mkpath(dir.file("img"));
     for (int i = 0; i < n; ++i) {
         QImage image(64 + i, 48, QImage::Format_RGB32);
         image.fill(QColor(40 * i, 120, 200));
         const QString path = dir.file(QStringLiteral("img/p%1.jpg").arg(i + 1));
         ASSERT_TRUE(image.save(path, "JPG"));
-        state->work.pages[static_cast<std::size_t>(i)].imagePath = path;
+        session().loadPageImage(path, true);
+        editEntries([i](WorkingPage& page) {
+            page.directions.push_back(Direction::region({{0, 0}, {i + 1, 0}, {i + 1, i + 1}, {0, i + 1}, {0, 0}}));
+            page.directionCount = 3;
+        });
+        ASSERT_EQ(session().storePage(), StoreResult::Appended);
     }
+    calls.clear();
 }

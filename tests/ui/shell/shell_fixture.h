@@ -9,7 +9,6 @@
 #include "ui/shell/form_btn_use.h"
 #include "ui/shell/form_main.h"
 #include "ui/shell/shell.h"
-#include "ui/shell/shell_hooks.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -18,11 +17,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 // A running shell over a program folder of its own: a copy of the shipped
-// data in a fresh folder, a scripted prompter, and hooks that log their
-// calls.
+// data in a fresh folder, a scripted prompter, and a log of what the control
+// panel asked of the other windows.
 class ShellFixture : public ::testing::Test {
 protected:
     ShellFixture();
@@ -39,9 +39,13 @@ protected:
     QLineEdit* pageNumberBox() const;
     QList<QAction*> windowEntries() const;
     QAction* windowEntry(const QString& caption) const;
+    Session& session() const { return shell->session(); }
+    const Work& work() const { return shell->session().work(); }
+    // An edit of the working page's entries, as the direction list makes one.
+    void editEntries(const std::function<void(WorkingPage&)>& edit);
 
     // A work of `n` stored pages, p1.jpg .. pn.jpg, each with one region,
-    // shown in the page guide.
+    // stored through the session; the working page is the next, empty one.
     void storePages(int n);
     // The same, with real JPEG images in the folder "img".
     void storePagesWithImages(int n);
@@ -49,8 +53,7 @@ protected:
 
     TempDir dir;
     ScriptedPrompter prompter;
-    ShellHooks hooks;
-    QStringList calls;  // hook calls in order
+    QStringList calls;  // the panel's requests in order
     std::unique_ptr<AppState> state;
     std::unique_ptr<Shell> shell;
 };

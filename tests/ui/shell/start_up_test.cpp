@@ -22,7 +22,8 @@ TEST_F(StartUp, OpensEveryWindowInOrderWithItsCaption) {
               QStringList({"MDIForm1", "FormBt", "FormMain", "FormBtnUse", "FormDraggableList", "FormMoveList"}));
     QStringList captions;
     for (const QWidget* w : shell->openWindows().list()) captions << w->windowTitle();
-    EXPECT_EQ(captions, QStringList({"Tavrel", "Main", "Work", "Tool", "Direction List", "Effect List"}));
+    // The frame names the work first: an unsaved one is "無題".
+    EXPECT_EQ(captions, QStringList({"無題[*] - Tavrel", "Main", "Work", "Tool", "Direction List", "Effect List"}));
     for (const QWidget* w : shell->openWindows().list()) EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
     EXPECT_TRUE(shell->frame()->windowState() & Qt::WindowMaximized);
     // The canvas window is the frame's only child window, 9500 twips wide.
@@ -50,11 +51,11 @@ TEST_F(StartUp, WindowMenuListsTheToolWindowsTicked) {
 
 TEST_F(StartUp, EditStateAndToolAtStart) {
     start();
-    EXPECT_EQ(state->work.currentPage, 1);
+    EXPECT_EQ(work().currentPage, 1);
     EXPECT_EQ(pageNumberBox()->text(), "1");
-    EXPECT_EQ(state->work.stageWidth, 800);
-    EXPECT_EQ(state->work.stageHeight, 550);
-    EXPECT_EQ(state->tools.toolMode, 2);
+    EXPECT_EQ(work().stageWidth, 800);
+    EXPECT_EQ(work().stageHeight, 550);
+    EXPECT_EQ(session().tools().toolMode, 2);
     EXPECT_TRUE(panelAction("mnuEdit_enclose")->isEnabled());
     EXPECT_EQ(state->folders.iconStopTimePath, dir.file("icons/stop_time.bmp"));
     EXPECT_EQ(state->folders.effectFolder, dir.path() + "/moveData/");
@@ -96,9 +97,11 @@ TEST_F(StartUp, StoredPositionsAreAppliedWithTheScreenEdgeRule) {
     start();
     EXPECT_EQ(panel()->pos(), QPoint(112, 365));
     EXPECT_EQ(shell->workWindow()->pos(), QPoint(10, 20));
-    // Stored at top 0: left where it was designed.
+    // Stored at top 0: left where it was designed, under the control panel's
+    // designed place (12, 72) with room for a title bar between them.
     EXPECT_NE(shell->palette()->pos(), QPoint(200, 0));
-    EXPECT_EQ(shell->palette()->y(), panel()->frameGeometry().height() + 72 + 24);
+    EXPECT_EQ(shell->palette()->x(), 12);
+    EXPECT_GT(shell->palette()->y(), 72 + panel()->frameGeometry().height());
 }
 
 TEST_F(StartUp, ClosingAToolWindowWritesTheLayoutBeforeItHides) {

@@ -61,7 +61,7 @@ TEST_F(ToolPaletteWindow, ShippedSetStartsWithTheRectangleToolDown) {
     const std::pair<int, int> modes[] = {{1, 8}, {2, 1}, {3, 0}, {4, 29}, {5, 20}, {0, 2}};
     for (const auto& [index, mode] : modes) {
         press(palette, index);
-        EXPECT_EQ(state->tools.toolMode, mode) << index;
+        EXPECT_EQ(session().tools().toolMode, mode) << index;
         EXPECT_EQ(panelAction("mnuEdit_enclose")->isEnabled(), mode == 2) << index;
     }
 }
@@ -80,23 +80,23 @@ TEST_F(ToolPaletteWindow, GroupIndependentAndDisabledButtons) {
     press(palette, 0);
     press(palette, 0);  // a grouped button that is down stays down
     EXPECT_EQ(states(palette), (std::vector<int>{1, 0, 0, 2}));
-    EXPECT_EQ(state->tools.toolMode, 1);
+    EXPECT_EQ(session().tools().toolMode, 1);
 
     // The independent button toggles; each press sets its tool code (0).
-    state->tools.toolSubCode = 55;
+    session().setTool(session().tools().toolMode, 55);
     press(palette, 2);
     EXPECT_EQ(states(palette), (std::vector<int>{1, 0, 1, 2}));
-    EXPECT_EQ(state->tools.toolMode, 0);
-    EXPECT_EQ(state->tools.toolSubCode, 0);
-    state->tools.toolMode = 9;
+    EXPECT_EQ(session().tools().toolMode, 0);
+    EXPECT_EQ(session().tools().toolSubCode, 0);
+    session().setTool(9);
     press(palette, 2);
     EXPECT_EQ(states(palette), (std::vector<int>{1, 0, 0, 2}));
-    EXPECT_EQ(state->tools.toolMode, 0);
+    EXPECT_EQ(session().tools().toolMode, 0);
 
     // The disabled button ignores presses and keeps its face.
-    state->tools.toolMode = 9;
+    session().setTool(9);
     press(palette, 3);
-    EXPECT_EQ(state->tools.toolMode, 9);
+    EXPECT_EQ(session().tools().toolMode, 9);
     EXPECT_EQ(states(palette), (std::vector<int>{1, 0, 0, 2}));
     EXPECT_EQ(faceColour(palette, 3), qRgb(0, 0, 255));
 }
@@ -114,7 +114,7 @@ TEST_F(ToolPaletteWindow, WithoutDefinitionFileItIsEmptyAndTheToolIsStillTheRect
     start();
     EXPECT_TRUE(shell->palette()->buttons().empty());
     EXPECT_EQ(shell->palette()->size(), QSize(13, 13));
-    EXPECT_EQ(state->tools.toolMode, 2);
+    EXPECT_EQ(session().tools().toolMode, 2);
     EXPECT_TRUE(prompter.messages.empty());
 }
 
@@ -124,7 +124,7 @@ TEST_F(ToolPaletteWindow, DamagedDefinitionIsReportedAndStartUpGoesOn) {
     EXPECT_TRUE(shell->palette()->buttons().empty());
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_TRUE(prompter.messages[0].text.startsWith("ツールボタンの定義を読み込めません"));
-    EXPECT_EQ(state->tools.toolMode, 2);
+    EXPECT_EQ(session().tools().toolMode, 2);
     EXPECT_TRUE(shell->palette()->isVisible());
 }
 

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "core/model/work.h"
+#include "core/phases/phase_writer.h"
+#include "core/project/project_files.h"
+#include "core/prompter.h"
+#include "core/regions/region_input.h"
+#include "core/regions/tool_state.h"
+#include "core/session/work_change.h"
+
+#include <QObject>
+#include <QUndoStack>
+
+#include <functional>
+
+class DrawingSurface;
+
+// The one owner of the editing state: the work with its working page and
+// current page number, the tool state and the region being drawn, the
+// package path, the preview state, the stage size and whether there are
+// changes to lose. Every page command is a method; every change of the work
+// is an undoable step on `undoStack()`; windows call the methods and repaint
+// on the signals, and never change the work themselves.
+class Session : public QObject {
+    Q_OBJECT
+public:
+    Session(Prompter& prompter, ProjectPlaces places, QObject* parent = nullptr);
+    ~Session() override;
+
+    [[nodiscard]] const Work& work() const { return work_; }
+    [[nodiscard]] const ToolState& tools() const { return tools_; }
+    [[nodiscard]] RegionInput& regionInput() { return input_; }
+    [[nodiscard]] QUndoStack& undoStack() { return undo_; }
+    [[nodiscard]] ProjectPlaces& places() { return places_; }
+
+    // The page commands. Each is one undo step when it changes the work.
+    void selectPage(int index);  // a page guide line (0-based) was chosen
+    StoreResult storePage();     // "更新"
+    void newPage();              // "新規"
+    void deletePage(int index);  // "削除"
+    void clearPage();            // "クリア"
+    // A page image, already read and found good: a new working page, or the
+    // working page's picture replaced (its regions and times stay).
+    void loadPageImage(const QString& path, bool asNewPage);
+    void encloseWholeImage(DrawingSurface& surface);  // "全て囲む"
+    // A mouse event on the canvas, in image coordinates, for the region tools.
+    void canvasMouse(MouseAction action, int button, int shift, DrawingSurface& surface, float x, float y);
+    void setTool(int mode, int subCode = 0);
+    void startBannerCapture();
+    // The page number box: the number the next "更新" stores under.
+    void setCurrentPage(int number);
+
+    // An edit of the working page's entries made by `edit` (the direction
+    // list's drops, trash and time changes): one undo step named after what
+    // changed. `edit` answers whether anything may have changed.
+    bool editEntries(const std::function<bool()>& edit);
+    // The working page for the entry editors that run inside editEntries.
+    [[nodiscard]] WorkingPage& editableWorkingPage() { return work_.workingPage; }
+
+    // Opening replaces the work; undo brings the previous one back. False
+    // when nothing was opened (the reason was shown).
+    bool open(const QString& path);
+    // "保存" (overwrite false) and "上書き保存". A working page not stored yet
+    // is offered to be stored first. True when the package was written.
+    bool save(bool overwrite);
+    // A recovered work becomes the session's, with its changes to lose.
+    void restore(Work recovered);
+
+    // The preview: while it runs, the stage is the work area's size.
+    void setPreviewRunning(bool running, StageSize stage = {});
+    [[nodiscard]] bool previewRunning() const { return previewRunning_; }
+    [[nodiscard]] StageSize stageSize() const;
+
+    // The stored pages or the posting information differ from the package
+    // last saved or opened (or from the empty start).
+    [[nodiscard]] bool isModified() const { return modified_; }
+    // The working page holds edits that "更新" has not stored.
+    [[nodiscard]] bool workingPageUnstored() const;
+    // The package's file name, or "無題".
+    [[nodiscard]] QString documentName() const;
+    // The posting settings of the work, as one undo step.
+    void setPostingInfo(const PostingInfo& info);
+    // The work itself, for what fills it in outside the undo history: the
+    // posting path's dialogs write the posting information in place.
+    [[nodiscard]] Work& workInPlace() { return work_; }
+
+signals:
+    void pagesChanged();
+    void workingPageChanged();
+    void pageImageChanged();
+    void currentPageChanged(int number);
+    void toolChanged();
+    void previewRunningChanged(bool running);
+    void modifiedChanged(bool modified);
+    // Anything of the work changed (for the crash-recovery writer).
+    void workChanged();
+    // The whole work was replaced (opened, restored, or such a step undone).
+    void workReplaced();
+
+private:
+    friend class WorkEditCommand;
+    friend class ReplaceWorkCommand;
+    friend class PostingInfoCommand;
+
+    struct Document {
+        Work work;
+        std::vector<Page> savedPages;
+        PostingInfo savedPosting;
+    };
+
+    // Records what `change` did to the work as one undo step named `name`.
+    void record(const QString& name, bool withPages, const std::function<void()>& change);
+    void push(const QString& name, const WorkCapture& before);
+    void applyChange(const WorkChange& change, bool forward);
+    void announce(const WorkChange& change);
+    void replaceDocument(const Document& document);
+    [[nodiscard]] Document document() const;
+    void markSaved();
+    void updateModified();
+    [[nodiscard]] bool askStoreBeforeSaving();
+
+    Prompter& prompter_;
+    ProjectPlaces places_;
+    Work work_;
+    ToolState tools_;
+    RegionInput input_;
+    QUndoStack undo_;
+    std::vector<Page> savedPages_;
+    PostingInfo savedPosting_;
+    bool modified_ = false;
+    bool previewRunning_ = false;
+    StageSize previewStage_;
+    std::optional<WorkCapture> mouseEdit_;
+};
