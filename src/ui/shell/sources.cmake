@@ -1,6 +1,7 @@
 # Sources of ui/shell, listed explicitly.
 list(APPEND TAVREL_UI_SOURCES
   shell/canvas_wiring.cpp
+  shell/editor.cpp
   shell/app_state.cpp
   shell/form_bt.cpp
   shell/form_btn_use.cpp

@@ -1,0 +1,33 @@
+#include "ui/shell/editor.h"
+
+#include "core/directions/effect_folder.h"
+#include "core/export/export_command.h"
+#include "core/preview/preview_build.h"
+#include "ui/canvas/work_canvas.h"
+#include "ui/directions/form_draggable_list.h"
+#include "ui/posting/posting_wiring.h"
+#include "ui/preview/preview_wiring.h"
+#include "ui/shell/canvas_wiring.h"
+#include "ui/shell/form_bt.h"
+
+Editor::Editor(AppState& state, Prompter& prompter)
+    : effects_(loadEffects(state.folders.effectFolder, {state.folders.iconFolder, state.folders.iconSpecialMovePath})
+                   .effects),
+      ftpSettings_(readFtpSettings(state.settings)),
+      shell_(state, prompter) {
+    Session& session = shell_.session();
+    shell_.start();
+    QObject::connect(shell_.controlPanel(), &FormBt::exportRequested, shell_.controlPanel(),
+                     [this, &state, &prompter] { exportWork(shell_.session().work(), effects_, prompter, state.program); });
+    canvas_ = attachWorkCanvas(shell_);
+    attachPreview(shell_, *canvas_, previewPhaseWriter(effects_, [&session] { return session.stageSize(); }));
+    attachPosting(shell_, ftpSettings_, effects_);
+    directionHost_ = std::make_unique<CanvasDirectionHost>(*canvas_, session.work().workingPage);
+    numberDialogPlacement_ = std::make_unique<ShellDialogPlacement>(shell_);
+    numberAsker_ = std::make_unique<QtNumberAsker>(prompter, shell_.directionList(), numberDialogPlacement_.get());
+    attachDirectionLists(shell_, effects_, *directionHost_, *numberAsker_);
+}
+
+void Editor::startRecovery(std::vector<LeftRecovery> left) {
+    recovery_ = std::make_unique<SessionRecovery>(shell_, std::move(left));
+}
