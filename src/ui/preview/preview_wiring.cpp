@@ -58,9 +58,7 @@ public:
 
     void setPreviewCaption(const QString& caption) override { panel_.setPreviewCaption(caption); }
     QList<QWidget*> windowMenuWindows() const override {
-        QStringList names;
-        for (const QAction* entry : panel_.findChild<QMenu*>(QStringLiteral("mnuView_window"))->actions())
-            names << entry->data().toString();
+        const QStringList names = panel_.windowMenuNames();
         QList<QWidget*> windows;
         for (QWidget* window : shell_.openWindows().list())
             if (names.contains(window->objectName())) windows << window;
@@ -75,12 +73,10 @@ public:
             disabledByPreview_.clear();
             return;
         }
-        for (const char* name : {"mnuFile", "mnuData", "mnuView", "mnuEdit"})
-            disable(panel_.findChild<QMenu*>(QString::fromLatin1(name))->menuAction());
+        for (QMenu* menu : panel_.commandMenus()) disable(menu->menuAction());
     }
     void setPanelsEnabled(bool enabled) override {
-        for (const char* name : {"Frame1(0)", "Frame1(1)"})
-            panel_.findChild<QWidget*>(QString::fromLatin1(name))->setEnabled(enabled);
+        for (QWidget* panel : panel_.commandPanels()) panel->setEnabled(enabled);
     }
     void redrawCanvas() override { panel_.redraw(); }
 

@@ -73,6 +73,7 @@ FormBt::FormBt(Shell& shell, QWidget* frame)
 void FormBt::buildMenus(QMenuBar* bar) {
     QMenu* file = bar->addMenu(QStringLiteral("ファイル"));
     file->setObjectName(QStringLiteral("mnuFile"));
+    commandMenus_ << file;
     menuEntry(file, QStringLiteral("mnuFile_new"), QStringLiteral("新規作成"))->setEnabled(false);
     connect(menuEntry(file, QStringLiteral("mnuFile_open"), QStringLiteral("開く"), QKeySequence(Qt::CTRL | Qt::Key_O)),
             &QAction::triggered, this, &FormBt::openProject);
@@ -88,6 +89,7 @@ void FormBt::buildMenus(QMenuBar* bar) {
     QMenu* data = bar->addMenu(QStringLiteral("データ"));
     dataMenu_ = data;
     data->setObjectName(QStringLiteral("mnuData"));
+    commandMenus_ << data;
     QMenu* load = data->addMenu(QStringLiteral("画像の読み込み"));
     load->setObjectName(QStringLiteral("mnuData_load"));
     connect(menuEntry(load, QStringLiteral("mnuData_loadNew"), QStringLiteral("新規")), &QAction::triggered, this,
@@ -105,6 +107,7 @@ void FormBt::buildMenus(QMenuBar* bar) {
 
     QMenu* view = bar->addMenu(QStringLiteral("表示"));
     view->setObjectName(QStringLiteral("mnuView"));
+    commandMenus_ << view;
     windowMenu_ = view->addMenu(QStringLiteral("ウィンドウ"));
     windowMenu_->setObjectName(QStringLiteral("mnuView_window"));
     QMenu* ritu = view->addMenu(QStringLiteral("倍率"));
@@ -119,6 +122,7 @@ void FormBt::buildMenus(QMenuBar* bar) {
 void FormBt::buildEditMenu(QMenuBar* bar) {
     QMenu* edit = bar->addMenu(QStringLiteral("編集"));
     edit->setObjectName(QStringLiteral("mnuEdit"));
+    commandMenus_ << edit;
     QUndoStack& stack = shell_.session().undoStack();
     // The entries name the step they undo or redo: "元に戻す: 領域の追加".
     const auto named = [](QAction* action, const QString& verb, const QString& step) {
@@ -149,6 +153,7 @@ void FormBt::buildEditMenu(QMenuBar* bar) {
 QWidget* FormBt::buildPageGuide() {
     auto* group = new QGroupBox(QStringLiteral("ページガイド"), this);
     group->setObjectName(QStringLiteral("Frame1(0)"));
+    commandPanels_ << group;
     auto* grid = new QGridLayout(group);
     grid->setContentsMargins(6, 4, 6, 6);
     List1_ = new QListWidget(group);
@@ -193,6 +198,7 @@ QWidget* FormBt::buildPageGuide() {
 QWidget* FormBt::buildPostingGroup() {
     auto* group = new QGroupBox(QStringLiteral("投稿"), this);
     group->setObjectName(QStringLiteral("Frame1(1)"));
+    commandPanels_ << group;
     auto* grid = new QGridLayout(group);
     grid->setContentsMargins(6, 4, 6, 6);
     QPushButton* banner = button(QStringLiteral("ComBnSet"), QStringLiteral("バナー"), group);
@@ -227,6 +233,12 @@ void FormBt::MenuView_Add(const QString& SetMenuStr, const QString& SetMenuName)
     connect(entry, &QAction::triggered, this, [this, entry] { chooseWindowEntry(entry); });
     windowEntries_ << entry;
     MenuView_Inf();
+}
+
+QStringList FormBt::windowMenuNames() const {
+    QStringList names;
+    for (const QAction* entry : windowEntries_) names << entry->data().toString();
+    return names;
 }
 
 void FormBt::MenuView_Hide(QWidget* SetForm, bool& SetCancel, int SetUnloadMode) {

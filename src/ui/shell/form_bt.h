@@ -28,6 +28,11 @@ public:
 
     // The preview button's caption: "中　止" while a preview runs.
     void setPreviewCaption(const QString& caption);
+    // What a preview locks: the menus "ファイル", "データ", "表示" and "編集",
+    // the panels "ページガイド" and "投稿", and the windows the window menu names.
+    [[nodiscard]] QList<QMenu*> commandMenus() const { return commandMenus_; }
+    [[nodiscard]] QList<QWidget*> commandPanels() const { return commandPanels_; }
+    [[nodiscard]] QStringList windowMenuNames() const;
     // Refills the page guide from the stored pages.
     void fillPageGuide();
     // Loads the page of a page guide line, as a click or Enter on it does.
@@ -87,5 +92,7 @@ private:
     QPushButton* ComBnSet_;
     QPushButton* cmdSend_;
     QList<QAction*> windowEntries_;
+    QList<QMenu*> commandMenus_;
+    QList<QWidget*> commandPanels_;
     HistoryWindow* history_ = nullptr;
 };

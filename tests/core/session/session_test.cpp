@@ -227,6 +227,18 @@ TEST_F(SessionTest, AnEmptyWorkHasNothingToLose) {
     EXPECT_TRUE(fresh.workingPageUnstored());
 }
 
+TEST_F(SessionTest, APackageOfNoPagesOpensToAnEmptyWorkWithNothingToLose) {
+    Work empty;
+    ASSERT_TRUE(writeProject(empty, dir.file(QStringLiteral("empty.dat")), session.places()).ok());
+    ASSERT_TRUE(session.open(dir.file(QStringLiteral("empty.dat"))));
+    EXPECT_EQ(session.work().pageCount, 0);
+    EXPECT_EQ(session.work().workingPage.directionCount, 0);
+    EXPECT_FALSE(session.isModified());
+    EXPECT_FALSE(session.workingPageUnstored());
+    EXPECT_EQ(session.documentName(), QStringLiteral("empty.dat"));
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
 TEST_F(SessionTest, ThePreviewStageNeverTouchesTheWork) {
     session.setPreviewRunning(true, {640, 400});
     EXPECT_EQ(session.stageSize().width, 640);
