@@ -19,6 +19,10 @@ RecoveryWriter::~RecoveryWriter() {
 }
 
 void RecoveryWriter::changed() {
+    // The write follows the last change by the delay, so a burst of edits is
+    // written once; but an author who never pauses is not left unprotected.
+    if (!delay_.isActive()) pendingSince_.start();
+    if (delay_.isActive() && pendingSince_.elapsed() >= kLongestWaitInDelays * delay_.interval()) return;
     delay_.start();
 }
 

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QThreadPool>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <chrono>
@@ -32,6 +33,9 @@ public:
     ~RecoveryWriter() override;
 
     void setDelay(std::chrono::milliseconds delay) { delay_.setInterval(delay); }
+    // A run of changes with no pause is written all the same once its first
+    // change is this many delays old.
+    static constexpr int kLongestWaitInDelays = 5;
     [[nodiscard]] const QString& path() const { return claim_.path(); }
 
     // The work changed: a write follows once the delay has passed without
@@ -61,6 +65,7 @@ private:
     RecoveryClaim claim_;
     Snapshot snapshot_;
     QTimer delay_;
+    QElapsedTimer pendingSince_;
     // One thread: writes and removals reach the file in the order asked.
     QThreadPool thread_;
     bool writing_ = false;

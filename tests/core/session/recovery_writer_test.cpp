@@ -69,6 +69,20 @@ TEST_F(RecoveryWriterTest, WritesOnceTheDelayHasPassedSinceTheLastChange) {
     EXPECT_FALSE(writer->failure());
 }
 
+TEST_F(RecoveryWriterTest, ChangesWithNoPauseAreWrittenAllTheSame) {
+    writer->setDelay(100ms);
+    QSignalSpy written(writer.get(), &RecoveryWriter::written);
+    QElapsedTimer editing;
+    editing.start();
+    // A change every 40 ms for well over five delays: never a pause of 100 ms.
+    while (editing.elapsed() < 1500 && written.count() == 0) {
+        writer->changed();
+        QTest::qWait(40);
+    }
+    EXPECT_GE(written.count(), 1);
+    EXPECT_LT(editing.elapsed(), 1500);
+}
+
 TEST_F(RecoveryWriterTest, AChangeDuringAWriteIsWrittenAfterItWithTheLaterState) {
     writer->setDelay(0ms);
     growWork(2000);
