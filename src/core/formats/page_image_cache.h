@@ -5,11 +5,14 @@
 #include <QSize>
 #include <QString>
 
+#include <array>
+
 #include "core/formats/page_image_reader.h"
 
-// The last page picture decoded and the last one scaled, each kept while its
-// file's path, size and modification time (and, for the scaled one, the zoom)
-// stay the same. A redraw of an unchanged page then neither decodes nor scales.
+// The last two page pictures decoded and the last two scaled, each kept while
+// its file's path, size and modification time (and, for the scaled one, the
+// zoom) stay the same. A redraw of an unchanged page then neither decodes nor
+// scales, and undoing a move to another page brings the picture back at once.
 class PageImageCache {
 public:
     explicit PageImageCache(std::int64_t pixelBudget = PageImagePixelBudget) : pixelBudget_(pixelBudget) {}
@@ -32,11 +35,19 @@ private:
     };
     static FileKey keyOf(const QString& path);
 
+    struct Decoded {
+        FileKey key;
+        PageImageRead read;
+    };
+    struct Zoomed {
+        FileKey key;
+        float zoom = 0;
+        QSize size;
+        QImage image;
+    };
+
     std::int64_t pixelBudget_;
-    FileKey decodedKey_;
-    PageImageRead decoded_;
-    FileKey zoomedKey_;
-    float zoom_ = 0;
-    QSize zoomedSize_;
-    QImage zoomed_;
+    // The most recent first.
+    std::array<Decoded, 2> decoded_;
+    std::array<Zoomed, 2> zoomed_;
 };

@@ -94,6 +94,23 @@ TEST(PageImageCache, KeepsDecodedAndZoomedWhileTheFileIsUnchanged) {
     EXPECT_NE(cache.zoomed(path, 0.5f, {100, 50}).cacheKey(), zoomed.cacheKey());
 }
 
+TEST(PageImageCache, GoingBackToThePreviousPictureNeitherDecodesNorScales) {
+    TempDir dir;
+    const QString a = writeJpeg(dir.file("a.jpg"), 200, 100, Qt::green);
+    const QString b = writeJpeg(dir.file("b.jpg"), 200, 100, Qt::blue);
+    const QString c = writeJpeg(dir.file("c.jpg"), 200, 100, Qt::red);
+    PageImageCache cache;
+    const qint64 decodedA = cache.decoded(a).image.cacheKey();
+    const qint64 zoomedA = cache.zoomed(a, 1.5f, {300, 150}).cacheKey();
+    cache.zoomed(b, 1.5f, {300, 150});
+    EXPECT_EQ(cache.decoded(a).image.cacheKey(), decodedA);
+    EXPECT_EQ(cache.zoomed(a, 1.5f, {300, 150}).cacheKey(), zoomedA);
+    // A third picture pushes out the one used longest ago (b), not a.
+    cache.zoomed(c, 1.5f, {300, 150});
+    EXPECT_EQ(cache.zoomed(a, 1.5f, {300, 150}).cacheKey(), zoomedA);
+    EXPECT_EQ(cache.decoded(a).image.cacheKey(), decodedA);
+}
+
 TEST(PageImageCache, ZoomedPictureOverTheBudgetIsLeftToThePainter) {
     TempDir dir;
     const QString path = writeJpeg(dir.file("page.jpg"), 100, 100);
