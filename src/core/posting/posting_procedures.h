@@ -27,12 +27,14 @@ public:
 
 // The program's parts the procedures work with.
 struct PostingContext {
-    Work& work;
+    const Work& work;
     const EffectList& effects;
     const ProgramFolder& program;
     Prompter& prompter;
     QString tempRoot;                // where upload folders go; empty = the system's temporary folder
     std::function<QDateTime()> now;  // the clock; empty = the current local time
+    // Takes the posting information the dialogs filled in into the work.
+    std::function<void(const PostingInfo&)> setPostingInfo;
 };
 
 // How a procedure ended.

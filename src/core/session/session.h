@@ -80,8 +80,8 @@ public:
     [[nodiscard]] QString documentName() const;
     // The posting settings of the work, as one undo step.
     void setPostingInfo(const PostingInfo& info);
-    // The work itself, for what fills it in outside the undo history: the
-    // posting path's dialogs write the posting information in place.
+    // The work itself, outside the undo history: for fixtures and benchmarks
+    // that lay out a work directly.
     [[nodiscard]] Work& workInPlace() { return work_; }
 
 signals:

@@ -12,8 +12,16 @@ PostingFlow::~PostingFlow() = default;
 
 void PostingFlow::upload() {
     if (!promise()->showModal()) return;
+    startDraft();
     if (!comiHead()->showModal()) return;
+    commitDraft();
     (void)convertAndUpload();
+}
+
+void PostingFlow::startDraft() { draft_ = context_.work.postingInfo; }
+
+void PostingFlow::commitDraft() {
+    if (context_.setPostingInfo) context_.setPostingInfo(draft_);
 }
 
 PostingEnd PostingFlow::convertAndUpload() {
@@ -29,7 +37,7 @@ PostingEnd PostingFlow::sendExportedFolder() {
 }
 
 frmLogin* PostingFlow::login() {
-    if (!login_) login_ = new frmLogin(settings_, context_.work.postingInfo, context_.prompter, owner_);
+    if (!login_) login_ = new frmLogin(settings_, draft_, context_.prompter, owner_);
     return login_;
 }
 
@@ -39,7 +47,7 @@ FormPromise* PostingFlow::promise() {
 }
 
 FormComiHead* PostingFlow::comiHead() {
-    if (!comiHead_) comiHead_ = new FormComiHead(context_.work.postingInfo, owner_);
+    if (!comiHead_) comiHead_ = new FormComiHead(draft_, owner_);
     return comiHead_;
 }
 
@@ -48,7 +56,10 @@ FormFTP* PostingFlow::transferWindow() const {
 }
 
 bool PostingFlow::showLogin() {
-    return login()->showModal();
+    startDraft();
+    if (!login()->showModal()) return false;
+    commitDraft();
+    return true;
 }
 
 QImage PostingFlow::bannerPicture() {

@@ -41,7 +41,13 @@ public:
     void setBannerPicture(const QImage& picture) override;
 
 private:
+    // The dialogs fill in a copy of the work's posting information, which
+    // goes into the work once one of them is accepted.
+    void startDraft();
+    void commitDraft();
+
     PostingContext context_;
+    PostingInfo draft_;
     FtpSettings& settings_;
     QWidget* owner_;
     QPointer<frmLogin> login_;

@@ -13,7 +13,8 @@ PostingFlow* attachPosting(Shell& shell, FtpSettings& settings, const EffectList
     const auto editorFolder = shell.session().places().editorFolder();
     const QString uploadRoot = editorFolder.ok() ? editorFolder.value() : state.tempRoot;
     auto* flow = new PostingFlow(
-        PostingContext{shell.session().workInPlace(), effects, state.program, shell.prompter(), uploadRoot, {}},
+        PostingContext{shell.session().work(), effects, state.program, shell.prompter(), uploadRoot, {},
+                       [&shell](const PostingInfo& info) { shell.session().setPostingInfo(info); }},
         settings, panel);
     shell.session().regionInput().setBannerTarget(flow);
     if (settings.server.trimmed().isEmpty()) return flow;

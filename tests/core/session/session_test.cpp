@@ -239,6 +239,20 @@ TEST_F(SessionTest, APackageOfNoPagesOpensToAnEmptyWorkWithNothingToLose) {
     EXPECT_TRUE(prompter.messages.empty());
 }
 
+TEST_F(SessionTest, PostingInformationFilledInIsOneUndoStep) {
+    prompter.fileNames = {dir.file(QStringLiteral("work.dat"))};
+    ASSERT_TRUE(session.save(false));
+    PostingInfo info = session.work().postingInfo;
+    info.title = QStringLiteral("題名");
+    session.setPostingInfo(info);
+    EXPECT_EQ(session.work().postingInfo.title, QStringLiteral("題名"));
+    EXPECT_TRUE(session.isModified());
+    EXPECT_EQ(session.undoStack().undoText(), QStringLiteral("投稿情報の変更"));
+    session.undoStack().undo();
+    EXPECT_TRUE(session.work().postingInfo.title.isEmpty());
+    EXPECT_FALSE(session.isModified());
+}
+
 TEST_F(SessionTest, ThePreviewStageNeverTouchesTheWork) {
     session.setPreviewRunning(true, {640, 400});
     EXPECT_EQ(session.stageSize().width, 640);

@@ -79,7 +79,8 @@ protected:
     ScriptedPrompter prompter;
     QWidget owner;
     PostingFlow flow{PostingContext{work, effects, program, prompter, dir.file("temp"),
-                                    [] { return QDateTime(QDate(2024, 6, 11), QTime(4, 45, 16)); }},
+                                    [] { return QDateTime(QDate(2024, 6, 11), QTime(4, 45, 16)); },
+                                    [this](const PostingInfo& info) { work.postingInfo = info; }},
                      settings, &owner};
 };
 
