@@ -35,6 +35,8 @@ Shell::Shell(AppState& state, Prompter& prompter)
     connect(&session_, &Session::modifiedChanged, this, &Shell::showTitle);
     connect(&session_, &Session::workChanged, this, &Shell::showTitle);
     connect(&session_, &Session::workReplaced, this, &Shell::showTitle);
+    // A typed page number changes which stored page the working page is compared with.
+    connect(&session_, &Session::currentPageChanged, this, &Shell::showTitle);
 }
 
 Shell::~Shell() {
