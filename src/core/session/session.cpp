@@ -54,7 +54,6 @@ private:
     void set(const PostingInfo& info) {
         session_.work_.postingInfo = info;
         session_.updateModified();
-        emit session_.workChanged();
     }
 
     Session& session_;
@@ -206,7 +205,6 @@ void Session::replaceDocument(const Document& document) {
     emit pageImageChanged();
     emit workingPageChanged();
     emit currentPageChanged(work_.currentPage);
-    emit workReplaced();
     updateModified();
 }
 
@@ -238,9 +236,12 @@ bool Session::workingPageUnstored() const {
     }
     // A page not yet in the list holds something once it has an image or
     // more than the starting entries.
-    Work fresh;
-    resetWorkingPage(fresh);
-    return page.directionCount > 0 && page != fresh.workingPage;
+    static const WorkingPage starting = [] {
+        Work fresh;
+        resetWorkingPage(fresh);
+        return fresh.workingPage;
+    }();
+    return page.directionCount > 0 && page != starting;
 }
 
 bool Session::askStoreBeforeSaving() {
@@ -251,8 +252,7 @@ bool Session::askStoreBeforeSaving() {
         Prompter::Buttons::YesNoCancel, Prompter::Icon::Question);
     if (answer == Prompter::Answer::Cancel) return false;
     if (answer == Prompter::Answer::Yes && storePage() == StoreResult::NoTarget) {
-        prompter_.message(QStringLiteral("作業ページの番号が正しくありません。1 以上の番号を入れてください。"),
-                          Prompter::Buttons::Ok, Prompter::Icon::Exclamation);
+        prompter_.message(kNoTargetMessage, Prompter::Buttons::Ok, Prompter::Icon::Exclamation);
         return false;
     }
     return true;

@@ -36,6 +36,9 @@ public:
     // The page commands. Each is one undo step when it changes the work.
     void selectPage(int index);  // a page guide line (0-based) was chosen
     StoreResult storePage();     // "更新"
+    // Why "更新" stored nothing when storePage answers NoTarget.
+    static inline const QString kNoTargetMessage =
+        QStringLiteral("作業ページの番号が正しくありません。1 以上の番号を入れてください。");
     void newPage();              // "新規"
     void deletePage(int index);  // "削除"
     void clearPage();            // "クリア"
@@ -94,8 +97,6 @@ signals:
     void modifiedChanged(bool modified);
     // Anything of the work changed (for the crash-recovery writer).
     void workChanged();
-    // The whole work was replaced (opened, restored, or such a step undone).
-    void workReplaced();
 
 private:
     friend class WorkEditCommand;

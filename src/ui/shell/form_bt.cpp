@@ -338,8 +338,7 @@ void FormBt::newPage() {
 
 void FormBt::storePage() {
     if (shell_.session().storePage() == StoreResult::NoTarget)
-        shell_.prompter().message(QStringLiteral("作業ページの番号が正しくありません。1 以上の番号を入れてください。"),
-                                  Prompter::Buttons::Ok, Prompter::Icon::Exclamation);
+        shell_.prompter().message(Session::kNoTargetMessage, Prompter::Buttons::Ok, Prompter::Icon::Exclamation);
 }
 
 void FormBt::deletePage() {

@@ -34,7 +34,6 @@ Shell::Shell(AppState& state, Prompter& prompter)
     : state_(state), prompter_(prompter), session_(prompter, projectPlaces(state)) {
     connect(&session_, &Session::modifiedChanged, this, &Shell::showTitle);
     connect(&session_, &Session::workChanged, this, &Shell::showTitle);
-    connect(&session_, &Session::workReplaced, this, &Shell::showTitle);
     // A typed page number changes which stored page the working page is compared with.
     connect(&session_, &Session::currentPageChanged, this, &Shell::showTitle);
 }

@@ -67,15 +67,17 @@ QAction* ShellFixture::windowEntry(const QString& caption) const {
     return nullptr;
 }
 
+void ShellFixture::storePage(const QString& image, int size) {
+    session().loadPageImage(image, true);
+    editEntries([size](WorkingPage& page) {
+        page.directions.push_back(Direction::region({{0, 0}, {size, 0}, {size, size}, {0, size}, {0, 0}}));
+        page.directionCount = 3;
+    });
+    ASSERT_EQ(session().storePage(), StoreResult::Appended);
+}
+
 void ShellFixture::storePages(int n) {
-    for (int i = 1; i <= n; ++i) {
-        session().loadPageImage(QStringLiteral("p%1.jpg").arg(i), true);
-        editEntries([i](WorkingPage& page) {
-            page.directions.push_back(Direction::region({{0, 0}, {i, 0}, {i, i}, {0, i}, {0, 0}}));
-            page.directionCount = 3;
-        });
-        ASSERT_EQ(session().storePage(), StoreResult::Appended);
-    }
+    for (int i = 1; i <= n; ++i) storePage(QStringLiteral("p%1.jpg").arg(i), i);
     calls.clear();
 }
 
@@ -86,12 +88,7 @@ void ShellFixture::storePagesWithImages(int n) {
         image.fill(QColor(40 * i, 120, 200));
         const QString path = dir.file(QStringLiteral("img/p%1.jpg").arg(i + 1));
         ASSERT_TRUE(image.save(path, "JPG"));
-        session().loadPageImage(path, true);
-        editEntries([i](WorkingPage& page) {
-            page.directions.push_back(Direction::region({{0, 0}, {i + 1, 0}, {i + 1, i + 1}, {0, i + 1}, {0, 0}}));
-            page.directionCount = 3;
-        });
-        ASSERT_EQ(session().storePage(), StoreResult::Appended);
+        storePage(path, i + 1);
     }
     calls.clear();
 }

@@ -47,6 +47,8 @@ protected:
     // A work of `n` stored pages, p1.jpg .. pn.jpg, each with one region,
     // stored through the session; the working page is the next, empty one.
     void storePages(int n);
+    // One page with `image` and a square region of `size`, appended.
+    void storePage(const QString& image, int size);
     // The same, with real JPEG images in the folder "img".
     void storePagesWithImages(int n);
     QString layoutFile() const { return dir.file("Tavrel.lof"); }
