@@ -6,10 +6,10 @@
 TAVREL_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libcurl4-openssl-dev curl
+  libcurl4-openssl-dev curl qtkeychain-qt6-dev
   googletest libgtest-dev libgmock-dev
   fonts-ipafont-gothic
-  python3 python3-pyftpdlib
+  python3 python3-pyftpdlib python3-openssl openssh-server openssh-client
   chromium chromium-driver
   xvfb xauth
 )

@@ -15,5 +15,5 @@ int runEffects(const QStringList& args);
 int runPhases(const QStringList& args);
 // tavrel-cli export INPUT --name NAME --out DIR [--title TITLE] [--effects DIR] [--template DIR]
 int runExport(const QStringList& args);
-// upload FOLDER [--server HOST[:PORT]] --user NAME [--passive|--active]
+// upload FOLDER [--protocol P] [--server HOST[:PORT]] [--user NAME] [--remote DIR] [--delete] ...
 int runUpload(const QStringList& args);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -28,6 +29,24 @@ public:
     virtual QString saveFileName(const QString& filter, const QString& suggested) = 0;
     // A folder picker; empty when cancelled.
     virtual QString folder(const QString& title) = 0;
+    // A box for a password, its characters hidden. With `offerKeep` it also
+    // offers "キーリングに保存する", and `keep` tells whether it was ticked.
+    // Nothing when cancelled; a prompter that cannot ask answers so.
+    struct PasswordEntry {
+        QString password;
+        bool keep = false;
+    };
+    virtual std::optional<PasswordEntry> password(const QString& /*prompt*/, const QString& /*title*/,
+                                                  bool /*offerKeep*/) {
+        return std::nullopt;
+    }
+    // A message box whose buttons carry `choices`, left to right: the index
+    // of the one pressed; nothing when the box was closed. A prompter that
+    // cannot ask answers so.
+    virtual std::optional<int> choose(const QString& /*text*/, const QStringList& /*choices*/, Icon /*icon*/,
+                                      const QString& /*title*/) {
+        return std::nullopt;
+    }
     // Long work (reading or writing every page image) starts or ends: the
     // windows show that the program is busy meanwhile. Nothing is asked or
     // shown while busy.

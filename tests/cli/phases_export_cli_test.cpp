@@ -10,8 +10,10 @@
 #include "core/formats/project_file.h"
 #include "core/formats/work_json.h"
 #include "core/phases/phase_writer.h"
+#include "core/project/folder_settings.h"
 #include "core/project/package_files.h"
 #include "support/cli_process.h"
+#include "support/jpeg_files.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
 
@@ -23,6 +25,19 @@ const char* const kExampleWork = R"({"pages": [{"imagePath": "p1.jpg", "directio
     {"kind": 41, "value": 1000}, {"kind": 42, "value": 100},
     {"kind": 0, "value": 0, "points": [[0,0],[200,0],[200,100],[0,100],[0,0]]},
     {"kind": 0, "value": 0, "points": [[100,0],[300,0],[300,100],[100,100],[100,0]]}]}]})";
+
+// The same files with the same bytes in both folders, and at least `atLeast`.
+void expectSameFolder(const QString& expected, const QString& actual, qsizetype atLeast = 1) {
+    const QStringList files = filesUnder(expected);
+    EXPECT_GE(files.size(), atLeast) << expected.toStdString();
+    EXPECT_EQ(filesUnder(actual), files);
+    for (const QString& f : files)
+        EXPECT_EQ(readAll(expected + u'/' + f), readAll(actual + u'/' + f)) << f.toStdString();
+}
+
+void copyFolder(const QString& from, const TempDir& dir, const QString& to) {
+    for (const QString& f : filesUnder(from)) dir.write(to + u'/' + f, readAll(from + u'/' + f));
+}
 
 TEST(CliEffects, ListsTheShippedEffectsWithTheirIcons) {
     const CliRun run = runCli({"effects"});
@@ -169,11 +184,81 @@ TEST(CliExport, SameFolderAsTheExportCommand) {
     const EffectFolderLoad effects = loadEffects(QStringLiteral(TAVREL_BIN_DIR "/moveData"), {});
     ASSERT_EQ(exportWork(work, effects.effects, prompter, program).kind, ExportOutcome::Kind::Done);
 
-    const QStringList files = filesUnder(dir.file("cli/sample"));
-    EXPECT_EQ(filesUnder(dir.file("ui/sample")), files);
-    for (const QString& f : files)
-        EXPECT_EQ(readAll(dir.file("cli/sample/") + f), readAll(dir.file("ui/sample/") + f))
-            << f.toStdString();
+    expectSameFolder(dir.file("cli/sample"), dir.file("ui/sample"));
+}
+
+// A work JSON whose pictures share names, one of them unusable as it is,
+// with a title beyond ASCII and a shipped effect: the command line and the
+// export command (the title, stage and effects the editor uses) still build
+// the same folder, byte for byte.
+TEST(CliExport, WorkJsonGivesTheSameFolderAsTheExportCommand) {
+    TempDir dir;
+    for (const char* folder : {"a", "b", "c"}) QDir().mkpath(dir.file(folder));
+    writeJpeg(dir.file("a/p.jpg"), 40, 30, Qt::red);
+    writeJpeg(dir.file("b/p.jpg"), 40, 30, Qt::green);
+    writeJpeg(dir.file("c/line\nbreak.jpg"), 40, 30, Qt::blue);
+    const QString json = dir.write("work.json", R"({"postingInfo": {"title": "雪の <日> \u2603"}, "pages": [
+        {"imagePath": "a/p.jpg", "directions": [{"kind": 42, "value": 150},
+            {"kind": 0, "value": 0, "points": [[0,0],[20,0],[20,10],[0,0]]},
+            {"kind": 0, "value": 0, "points": [[10,5],[30,5],[30,15],[10,5]]}, {"kind": 30, "value": 0}]},
+        {"imagePath": "b/p.jpg", "directions": [{"kind": 0, "value": 0, "points": [[1,1],[9,9]]}]},
+        {"imagePath": "c/line\nbreak.jpg", "directions": [{"kind": 30, "value": 3}]},
+        {"imagePath": "a/p.jpg", "directions": []}]})");
+    copyFolder(QStringLiteral(TAVREL_BIN_DIR "/java-data"), dir, "program/java-data");
+    QDir().mkpath(dir.file("cli"));
+    const CliRun run = runCli({"export", json, "--name", "same", "--out", dir.file("cli"), "--template",
+                               dir.file("program/java-data")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+
+    const auto read = readWorkJson(readAll(json), dir.path());
+    ASSERT_TRUE(read.ok()) << read.error().toStdString();
+    Work work;
+    work.postingInfo = read.value().postingInfo;
+    work.pages = read.value().pages;
+    work.pageCount = static_cast<std::int32_t>(work.pages.size());
+    CINIFile settings;
+    settings.iniFileName = fileInFolder(TAVREL_BIN_DIR, QStringLiteral("Tavrel.ini"));
+    const FolderSettings folders = readFolderSettings(settings, TAVREL_BIN_DIR);
+    const EffectFolderLoad effects =
+        loadEffects(folders.effectFolder, {folders.iconFolder, folders.iconSpecialMovePath});
+    ScriptedPrompter prompter;
+    prompter.inputs = {QStringLiteral("same")};
+    prompter.folders = {dir.file("ui")};
+    QDir().mkpath(dir.file("ui"));
+    const ProgramFolder program{dir.file("program"), dir.file("user")};
+    ASSERT_EQ(exportWork(work, effects.effects, prompter, program).kind, ExportOutcome::Kind::Done);
+
+    expectSameFolder(dir.file("cli/same"), dir.file("ui/same"));
+    for (const char* name : {"same.phases.json", "same.prop", "index.html", "images/phases/p.jpg",
+                             "images/phases/p_2.jpg", "images/phases/page_3.jpg"})
+        EXPECT_TRUE(QFileInfo(dir.file("ui/same/") + name).isFile()) << name;
+    EXPECT_TRUE(
+        readAll(dir.file("ui/same/index.html")).contains("&#38634;&#12398; &lt;&#26085;&gt; &#9731;"));
+}
+
+// A relative --template is taken from the current folder, as every other
+// path the command is given: the export gets the template's content, not
+// the template nested inside it.
+TEST(CliExport, RelativeTemplateIsTakenFromTheCurrentFolder) {
+    TempDir dir;
+    copyFolder(fixture("export-template"), dir, "relative/dir");
+    QDir().mkpath(dir.file("absolute"));
+    QDir().mkpath(dir.file("relative/out"));
+    ASSERT_EQ(runCli({"export", kSample, "--name", "comic", "--out", dir.file("absolute"), "--template",
+                      dir.file("relative/dir")})
+                  .status,
+              0);
+    struct CurrentFolder {
+        QString before = QDir::currentPath();
+        ~CurrentFolder() { QDir::setCurrent(before); }
+    } restore;
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    const CliRun run =
+        runCli({"export", kSample, "--name", "comic", "--out", "relative/out", "--template", "relative/dir"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(QFileInfo(dir.file("relative/out/comic/viewer.js")).isFile());
+    EXPECT_FALSE(QFileInfo::exists(dir.file("relative/out/comic/relative")));
+    expectSameFolder(dir.file("absolute/comic"), dir.file("relative/out/comic"), 9);
 }
 
 }  // namespace

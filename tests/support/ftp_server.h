@@ -17,8 +17,23 @@ public:
         QString home;
     };
     enum class Encoding { Utf8, Cp932 };
+    // How the server misbehaves, or what it demands.
+    struct Options {
+        Encoding encoding = Encoding::Utf8;
+        QStringList readOnly = {};  // accounts that may list and read, nothing more
+        // Explicit TLS, required on control and data connections.
+        QString tlsCertificate = {};
+        QString tlsKey = {};
+        bool diskFull = false;          // every upload is refused with "552"
+        bool noMachineListing = false;  // MLSD is an unknown command
+        // After an upload's bytes the whole server stops answering this long
+        // before its "226".
+        int stallTransferEndSeconds = 0;
+        int readLimit = 0;  // uploads arrive at this many bytes a second
+    };
 
     explicit FtpTestServer(const std::vector<Account>& accounts, Encoding encoding = Encoding::Utf8);
+    FtpTestServer(const std::vector<Account>& accounts, const Options& options);
     ~FtpTestServer();
     FtpTestServer(const FtpTestServer&) = delete;
     FtpTestServer& operator=(const FtpTestServer&) = delete;
@@ -59,6 +74,18 @@ private:
     int socket_ = -1;
     int port_ = 0;
 };
+
+// A port on 127.0.0.1 that nobody listens on (bound for a moment, then
+// let go): a server that refuses connections. 0 when none was found.
+[[nodiscard]] int unusedLoopbackPort();
+
+// A self-signed certificate for 127.0.0.1 made by openssl in `folder`.
+struct TestCertificate {
+    QString certificateFile;
+    QString keyFile;
+    QByteArray pem;  // the certificate; empty when openssl failed
+};
+[[nodiscard]] TestCertificate makeTestCertificate(const QString& folder);
 
 // Every file below `root`, as relative path -> bytes, for comparing trees.
 [[nodiscard]] std::map<QString, QByteArray> fileTree(const QString& root);

@@ -17,12 +17,15 @@ public:
         Icon icon;
         QString title;
         bool whileBusy = false;
+        QStringList choices;  // the buttons of a choice; empty for a plain message
     };
 
     std::deque<Answer> answers;
     std::deque<std::optional<QString>> inputs;
     std::deque<QString> fileNames;  // for open and save dialogs alike
     std::deque<QString> folders;
+    std::deque<std::optional<PasswordEntry>> passwords;
+    std::deque<std::optional<int>> choices;
 
     std::vector<Shown> messages;
     QStringList prompts;      // input prompts and dialog filters/titles, in order
@@ -31,9 +34,15 @@ public:
     int busySpans = 0;        // busy spans opened in all
     // What each save dialog offered, in order.
     QStringList saveSuggestions;
+    // Each password box asked for, and whether it offered the keyring.
+    struct PasswordAsked {
+        QString prompt;
+        bool offeredKeep = false;
+    };
+    std::vector<PasswordAsked> passwordsAsked;
 
     Answer message(const QString& text, Buttons buttons, Icon icon, const QString& title) override {
-        messages.push_back({text, buttons, icon, title, busyDepth > 0});
+        messages.push_back({text, buttons, icon, title, busyDepth > 0, {}});
         if (answers.empty()) return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
         const Answer a = answers.front();
         answers.pop_front();
@@ -51,6 +60,15 @@ public:
     QString folder(const QString& title) override {
         prompts << title;
         return take(folders, QString());
+    }
+    std::optional<PasswordEntry> password(const QString& prompt, const QString&, bool offerKeep) override {
+        passwordsAsked.push_back({prompt, offerKeep});
+        return take(passwords, std::optional<PasswordEntry>());
+    }
+    std::optional<int> choose(const QString& text, const QStringList& buttons, Icon icon,
+                              const QString& title) override {
+        messages.push_back({text, Buttons::Ok, icon, title, busyDepth > 0, buttons});
+        return take(choices, std::optional<int>());
     }
     void busy(bool on) override {
         busyDepth += on ? 1 : -1;

@@ -53,6 +53,14 @@ QString browseForFolder(Prompter& prompter, const QString& prompt) {
     return prompter.folder(prompt).trimmed();
 }
 
+void warnClampedStopTimes(Prompter& prompter, std::int64_t count) {
+    if (count <= 0) return;
+    prompter.message(QStringLiteral("表示時間が 32767 ms を超える箇所が %1 か所ありました。\r\n"
+                                    "それらは 32767 ms (負の値は -32768 ms) として書き出しました。")
+                         .arg(count),
+                     Prompter::Buttons::Ok, Prompter::Icon::Exclamation, kTitle);
+}
+
 ExportOutcome exportWork(const Work& work, const EffectList& effects, Prompter& prompter,
                          const ProgramFolder& programFolder) {
     const std::optional<QString> name = askName(prompter);
@@ -77,11 +85,7 @@ ExportOutcome exportWork(const Work& work, const EffectList& effects, Prompter& 
                          Prompter::Icon::Critical, kTitle);
         return {ExportOutcome::Kind::Failed, result.folder};
     }
-    if (result.clampedStopTimes > 0)
-        prompter.message(QStringLiteral("表示時間が 32767 ms を超える箇所が %1 か所ありました。\r\n"
-                                        "それらは 32767 ms (負の値は -32768 ms) として書き出しました。")
-                             .arg(result.clampedStopTimes),
-                         Prompter::Buttons::Ok, Prompter::Icon::Exclamation, kTitle);
+    warnClampedStopTimes(prompter, result.clampedStopTimes);
     prompter.message(QStringLiteral("変換は終了しました"), Prompter::Buttons::Ok, Prompter::Icon::Information,
                      kTitle);
     return {ExportOutcome::Kind::Done, result.folder};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 
 #include "core/directions/effect.h"
 #include "core/model/work.h"
@@ -10,6 +11,10 @@
 // The folder picker. The chosen folder's path without surrounding blanks;
 // empty when the author cancelled.
 [[nodiscard]] QString browseForFolder(Prompter& prompter, const QString& prompt);
+
+// Tells the author, when `count` is not 0, that so many stop times did not
+// fit the property file and were written at its limit.
+void warnClampedStopTimes(Prompter& prompter, std::int64_t count);
 
 struct ExportOutcome {
     enum class Kind { Cancelled, Done, Failed };

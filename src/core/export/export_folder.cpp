@@ -5,8 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 
-#include "core/formats/cp932.h"
+#include "core/phases/phase_kinds.h"
 #include "core/phases/phase_writer.h"
 
 namespace {
@@ -24,12 +25,16 @@ QString cannotWrite(const QString& path) {
 }
 
 // Copies the whole template tree; the error names the first file that failed.
+// The entries are taken relative to the template's absolute path: relative to
+// a relative one, QDir gives their paths back whole, which nested the
+// template inside the export.
 std::optional<QString> copyTree(const QString& from, const QString& to) {
-    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+    const QDir source(QFileInfo(from).absoluteFilePath());
+    QDirIterator it(source.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QFileInfo entry = it.nextFileInfo();
-        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(entry.filePath()));
+        const QString target = QDir(to).filePath(source.relativeFilePath(entry.absoluteFilePath()));
         if (entry.isDir()) {
             if (!QDir().mkpath(target)) return cannotWrite(target);
         } else if (!QFile::copy(entry.filePath(), target)) {
@@ -39,17 +44,20 @@ std::optional<QString> copyTree(const QString& from, const QString& to) {
     return std::nullopt;
 }
 
-// Later pages win when two images share a file name, as each copy replaces
-// the one before.
-std::optional<QString> copyImages(std::span<const Page> pages, const QString& folder) {
+// Each page's image under the name the property file gives it
+// (`names`, page by page); pages that show one file share one copy.
+std::optional<QString> copyImages(std::span<const Page> pages, std::span<const QString> names,
+                                  const QString& folder) {
     const QString phases = QDir(folder).filePath(QStringLiteral("images/phases"));
     if (!QDir().mkpath(phases)) return cannotWrite(phases);
-    for (const Page& page : pages) {
-        const QFileInfo image(page.imagePath);
-        const QString target = QDir(phases).filePath(image.fileName());
+    QSet<QString> copied;
+    for (std::size_t i = 0; i < pages.size() && i < names.size(); ++i) {
+        if (copied.contains(names[i])) continue;
+        const QString target = QDir(phases).filePath(names[i]);
         if (QFileInfo::exists(target) && !QFile::remove(target)) return cannotWrite(target);
-        if (!QFile::copy(image.filePath(), target))
-            return QStringLiteral("画像ファイルをコピーできません: ") + shown(image.filePath());
+        if (names[i].isEmpty() || !QFile::copy(pages[i].imagePath, target))
+            return QStringLiteral("画像ファイルをコピーできません: ") + shown(pages[i].imagePath);
+        copied.insert(names[i]);
     }
     return std::nullopt;
 }
@@ -62,8 +70,8 @@ std::optional<QString> writeIndexPage(const QString& path, const QByteArray& con
 }
 
 // What can be checked before anything is written: the template page and
-// every page image must be there, and the title must fit the page's
-// encoding. On success, the template page's bytes and the title to insert.
+// every page image must be there. On success, the template page's bytes and
+// the title to insert.
 struct Prepared {
     QByteArray page;
     QByteArray title;
@@ -79,16 +87,7 @@ std::optional<QString> prepare(const ExportJob& job, Prepared& out) {
         if (image.isEmpty() || !QFileInfo(image).isFile())
             return QStringLiteral("%1 ページの画像ファイルがありません: %2").arg(i + 1).arg(shown(image));
     }
-    const QString title = htmlEscaped(job.title);
-    if (out.page.startsWith(kUtf8Mark)) {
-        out.title = title.toUtf8();
-        return std::nullopt;
-    }
-    const std::optional<QByteArray> encoded = cp932::encode(title);
-    if (!encoded)
-        return QStringLiteral("タイトルに Shift_JIS で書けない文字「%1」があります")
-            .arg(cp932::firstUnencodable(title));
-    out.title = *encoded;
+    out.title = asciiHtmlText(job.title);
     return std::nullopt;
 }
 
@@ -97,10 +96,11 @@ std::optional<QString> fillFolder(const ExportJob& job, const Prepared& prepared
     if (auto error = copyTree(job.templateFolder, folder)) return error;
     const QString propertyFile = job.name + QStringLiteral(".prop");
     const PhaseWriteResult phases =
-        writePhaseFile(job.pages, *job.effects, QDir(folder).filePath(propertyFile), job.stage);
+        writePhaseFile(job.pages, *job.effects, QDir(folder).filePath(propertyFile), job.stage,
+                       QDir(folder).filePath(phaseKindFileFor(propertyFile)));
     if (!phases.ok) return phases.error;
     result.clampedStopTimes = phases.clampedStopTimes;
-    if (auto error = copyImages(job.pages, folder)) return error;
+    if (auto error = copyImages(job.pages, phases.imageNames, folder)) return error;
     return writeIndexPage(QDir(folder).filePath(QStringLiteral("index.html")),
                           rewriteIndexPage(prepared.page, prepared.title, propertyFile.toLatin1()));
 }
@@ -157,7 +157,26 @@ QByteArray rewriteIndexPage(const QByteArray& page, const QByteArray& title, con
     return out + "\r\n";
 }
 
-QString htmlEscaped(const QString& text) {
-    QString out = text.toHtmlEscaped();  // & < > "
-    return out.replace(u'\'', QStringLiteral("&#39;"));
+QByteArray asciiHtmlText(const QString& text) {
+    QByteArray out;
+    out.reserve(text.size());
+    for (const char32_t c : text.toUcs4()) {
+        if (c == U'&')
+            out += "&amp;";
+        else if (c == U'<')
+            out += "&lt;";
+        else if (c == U'>')
+            out += "&gt;";
+        else if (c == U'"')
+            out += "&quot;";
+        else if (c == U'\'')
+            out += "&#39;";
+        else if (c < 0x20 || (c >= 0x7F && c < 0xA0))
+            out += ' ';
+        else if (c < 0x80)
+            out += static_cast<char>(c);
+        else
+            out += "&#" + QByteArray::number(static_cast<quint32>(c)) + ';';
+    }
+    return out;
 }

@@ -34,20 +34,25 @@ struct ExportResult {
 // Whether anything (file, folder or link) already has the export folder's name.
 [[nodiscard]] bool exportTargetExists(const QString& outputFolder, const QString& name);
 
-// Builds the viewer folder: the template copied, the property file, the page
-// images in "images/phases/" and "index.html" with its markers filled in.
+// Builds the viewer folder: the template copied, the property file with the
+// player's side file "<name>.phases.json", the page images in
+// "images/phases/" under the names the property file gives them, and
+// "index.html" with its markers filled in.
 // The template and every page image are checked before anything is
 // written; a failure on the way removes the half-made folder, so nothing
 // is left that a later export with the same name would trip over.
 [[nodiscard]] ExportResult writeExportFolder(const ExportJob& job);
 
 // The page template rewritten line by line: the first title marker of each
-// line becomes `title` (already in the page's encoding), then the first
+// line becomes `title` (ASCII, so right in any encoding), then the first
 // property marker becomes `propertyFile`. Every line is written as CR LF
 // followed by the line, and one more CR LF ends the page. A UTF-8
 // byte-order mark stays at the very start.
 [[nodiscard]] QByteArray rewriteIndexPage(const QByteArray& page, const QByteArray& title,
                                           const QByteArray& propertyFile);
 
-// `text` with the characters HTML gives a meaning to written as references.
-[[nodiscard]] QString htmlEscaped(const QString& text);
+// `text` as HTML text in ASCII alone: the characters HTML gives a meaning to
+// and every character beyond ASCII written as references ("&#12354;"), so a
+// page shows it right whatever charset a server declares for it. Control
+// characters, which a title line cannot show, become blanks.
+[[nodiscard]] QByteArray asciiHtmlText(const QString& text);

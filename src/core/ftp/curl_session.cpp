@@ -1,9 +1,12 @@
 #include "core/ftp/curl_session.h"
 
 #include <sys/select.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 namespace {
 
@@ -31,10 +34,22 @@ void CurlSession::prepare() {
     api_->easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &CurlSession::onHeader);
     api_->easy_setopt(easy_, CURLOPT_HEADERDATA, this);
     api_->easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+    api_->easy_setopt(easy_, CURLOPT_XFERINFOFUNCTION, &CurlSession::onProgress);
+    api_->easy_setopt(easy_, CURLOPT_XFERINFODATA, this);
+    api_->easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
+    api_->easy_setopt(easy_, CURLOPT_SOCKOPTFUNCTION, &CurlSession::onSocketOpened);
+    api_->easy_setopt(easy_, CURLOPT_SOCKOPTDATA, this);
+    api_->easy_setopt(easy_, CURLOPT_CLOSESOCKETFUNCTION, &CurlSession::onSocketClosed);
+    api_->easy_setopt(easy_, CURLOPT_CLOSESOCKETDATA, this);
 }
 
 CURLcode CurlSession::start() {
     lastReply_.clear();
+    aborting_ = false;
+    timedOut_ = false;
+    downloaded_ = 0;
+    uploaded_ = 0;
+    markAlive();
     if (api_->multi_add_handle(multi_, easy_) != CURLM_OK) return CURLE_FAILED_INIT;
     running_ = true;
     return CURLE_OK;
@@ -42,6 +57,12 @@ CURLcode CurlSession::start() {
 
 std::optional<CURLcode> CurlSession::pump(int waitMs) {
     if (!running_) return CURLE_FAILED_INIT;
+    if (idleTooLong()) {
+        // libcurl waits on its own between some steps; the watch ends those too.
+        timedOut_ = true;
+        abort();
+        return takeTimeout();
+    }
     if (auto result = perform()) return result;
     // Between a passive-mode reply and the start of the data connection
     // libcurl has a step pending but neither a socket to watch nor a timer
@@ -56,8 +77,7 @@ std::optional<CURLcode> CurlSession::pump(int waitMs) {
 std::optional<CURLcode> CurlSession::perform() {
     int active = 0;
     if (api_->multi_perform(multi_, &active) == CURLM_OK) return takeResult();
-    api_->multi_remove_handle(multi_, easy_);
-    running_ = false;
+    detach();
     return CURLE_FAILED_INIT;
 }
 
@@ -66,11 +86,42 @@ std::optional<CURLcode> CurlSession::takeResult() {
     while (CURLMsg* msg = api_->multi_info_read(multi_, &queued)) {
         if (msg->msg != CURLMSG_DONE || msg->easy_handle != easy_) continue;
         const CURLcode result = msg->data.result;
-        api_->multi_remove_handle(multi_, easy_);
-        running_ = false;
+        detach();
+        if (result == CURLE_ABORTED_BY_CALLBACK && timedOut_) return takeTimeout();
         return result;
     }
     return std::nullopt;
+}
+
+CURLcode CurlSession::takeTimeout() {
+    std::snprintf(errorBuffer_, sizeof errorBuffer_, "No sign of life from the server for %lld seconds",
+                  static_cast<long long>(idleLimitMs_ / 1000));
+    return CURLE_OPERATION_TIMEDOUT;
+}
+
+void CurlSession::detach() {
+    api_->multi_remove_handle(multi_, easy_);
+    running_ = false;
+}
+
+void CurlSession::abort() {
+    if (!running_) return;
+    // The connections close with a reset: what the system still holds to
+    // send is dropped, and the server stops writing the file at once
+    // instead of taking in the rest over seconds, while a later upload may
+    // already continue it.
+    const linger reset{1, 0};
+    for (const curl_socket_t socket : std::as_const(sockets_))
+        ::setsockopt(socket, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    // Removing a request that has not ended closes its connection without
+    // waiting for the server; callbacks that libcurl makes meanwhile refuse
+    // to go on.
+    aborting_ = true;
+    detach();
+}
+
+bool CurlSession::idleTooLong() const {
+    return idleLimitMs_ > 0 && lastSign_.elapsed() > idleLimitMs_;
 }
 
 bool CurlSession::watchesSockets() const {
@@ -85,10 +136,7 @@ bool CurlSession::watchesSockets() const {
 }
 
 void CurlSession::closeConnections() {
-    if (running_) {
-        api_->multi_remove_handle(multi_, easy_);
-        running_ = false;
-    }
+    abort();
     // A multi handle's cached connections close with it.
     api_->multi_cleanup(multi_);
     multi_ = api_->multi_init();
@@ -108,6 +156,35 @@ size_t CurlSession::onHeader(char* data, size_t size, size_t count, void* self) 
     const bool isReply = line.size() >= 3 && std::isdigit(static_cast<unsigned char>(line[0])) &&
                          std::isdigit(static_cast<unsigned char>(line[1])) &&
                          std::isdigit(static_cast<unsigned char>(line[2]));
-    if (isReply) static_cast<CurlSession*>(self)->lastReply_ = line;
+    auto* session = static_cast<CurlSession*>(self);
+    if (isReply) session->lastReply_ = line;
+    session->markAlive();
     return length;
+}
+
+int CurlSession::onSocketOpened(void* self, curl_socket_t socket, curlsocktype purpose) {
+    // libcurl closes an accepted socket (active FTP's data connection)
+    // without telling; it is not kept, so its number is never touched
+    // after it may belong to someone else.
+    if (purpose != CURLSOCKTYPE_ACCEPT) static_cast<CurlSession*>(self)->sockets_.insert(socket);
+    return CURL_SOCKOPT_OK;
+}
+
+int CurlSession::onSocketClosed(void* self, curl_socket_t socket) {
+    static_cast<CurlSession*>(self)->sockets_.remove(socket);
+    return ::close(socket);
+}
+
+int CurlSession::onProgress(void* self, curl_off_t /*downloadTotal*/, curl_off_t downloaded,
+                            curl_off_t /*uploadTotal*/, curl_off_t uploaded) {
+    auto* session = static_cast<CurlSession*>(self);
+    if (session->aborting_) return 1;
+    if (downloaded != session->downloaded_ || uploaded != session->uploaded_) {
+        session->downloaded_ = downloaded;
+        session->uploaded_ = uploaded;
+        session->markAlive();
+    }
+    if (!session->idleTooLong()) return 0;
+    session->timedOut_ = true;
+    return 1;
 }

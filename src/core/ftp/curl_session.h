@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
+#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -10,6 +12,11 @@
 // multi handle's connection cache keeps the FTP control connection open
 // between requests, and its poll lets a caller wait on the network in
 // slices instead of blocking until a request ends.
+//
+// A request that shows no sign of life (no byte moved, no reply line) for
+// the idle limit ends with CURLE_OPERATION_TIMEDOUT. The watch also covers
+// the waits libcurl makes inside a call, such as the one for the reply that
+// closes an upload, through the progress callback it calls meanwhile.
 class CurlSession {
 public:
     CurlSession();
@@ -32,7 +39,16 @@ public:
     [[nodiscard]] std::optional<CURLcode> pump(int waitMs);
     [[nodiscard]] bool running() const { return running_; }
 
-    // Closes every cached connection (the FTP session ends with QUIT).
+    // How long a request may go without a sign of life; 0: unwatched.
+    void setIdleLimit(int seconds) { idleLimitMs_ = qint64(seconds) * 1000; }
+    // Ends the running request at once; its connection is dropped without
+    // a word to the server. Nothing when no request runs.
+    void abort();
+    // Bytes the running (or last) request has sent so far.
+    [[nodiscard]] qint64 bytesSent() const { return uploaded_; }
+
+    // Closes every cached connection (the FTP session ends with QUIT); a
+    // running request is aborted first.
     void closeConnections();
 
     // The last reply line the server sent during the current request
@@ -45,6 +61,14 @@ public:
 
 private:
     static size_t onHeader(char* data, size_t size, size_t count, void* self);
+    static int onSocketOpened(void* self, curl_socket_t socket, curlsocktype purpose);
+    static int onSocketClosed(void* self, curl_socket_t socket);
+    static int onProgress(void* self, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t uploadTotal,
+                          curl_off_t uploaded);
+    [[nodiscard]] bool idleTooLong() const;
+    [[nodiscard]] CURLcode takeTimeout();
+    void markAlive() { lastSign_.start(); }
+    void detach();
     [[nodiscard]] std::optional<CURLcode> perform();
     [[nodiscard]] std::optional<CURLcode> takeResult();
     [[nodiscard]] bool watchesSockets() const;
@@ -53,6 +77,14 @@ private:
     CURL* easy_ = nullptr;
     CURLM* multi_ = nullptr;
     bool running_ = false;
+    bool aborting_ = false;
+    bool timedOut_ = false;
+    qint64 idleLimitMs_ = 0;
+    QElapsedTimer lastSign_;
+    curl_off_t downloaded_ = 0;
+    curl_off_t uploaded_ = 0;
+    // The sockets libcurl holds open for this session.
+    QSet<curl_socket_t> sockets_;
     QByteArray lastReply_;
     char errorBuffer_[CURL_ERROR_SIZE] = {};
 };

@@ -17,19 +17,23 @@ enum class FtpTls { Off = 0, WhenOffered = 1, Required = 2 };
 struct FtpSettings {
     QString server;
     QString browser = QStringLiteral("explorer");  // kept, not used
-    bool passive = false;
+    // Passive transfers pass the firewalls and address translation of
+    // today's networks; active ones mostly do not.
+    bool passive = true;
     FtpNameEncoding encoding = FtpNameEncoding::Utf8;
     FtpTls tls = FtpTls::Off;
     int connectTimeoutSeconds = 15;
     int idleTimeoutSeconds = 30;
-    // The service account that receives the posting notification.
-    QString notifyUser = QStringLiteral("soramuser");
-    QString notifyPassword = QStringLiteral("mirfex");
+    // The service account that receives the posting notification. None is
+    // built in: an account's name and password never go to a server the
+    // settings do not name it for.
+    QString notifyUser;
+    QString notifyPassword;
 };
 
 // Reads the section "FTP" through `value(key, default)`, the settings file's
 // string lookup. Values that make no sense keep their defaults. `passive` is
-// not a file setting and stays false.
+// not a file setting and stays on.
 [[nodiscard]] FtpSettings readFtpSettings(
     const std::function<QString(const QString& key, const QString& fallback)>& value);
 

@@ -128,6 +128,7 @@ void PhaseText::raw(std::string_view bytes) {
 
 void PhaseText::phase(std::span<const Point> outline, std::int32_t stopTime) {
     if (outline.empty()) return;
+    if (kinds_) kinds_->add(kind_);
     constexpr std::int32_t lo = std::numeric_limits<std::int16_t>::min();
     constexpr std::int32_t hi = std::numeric_limits<std::int16_t>::max();
     if (stopTime < lo || stopTime > hi) {

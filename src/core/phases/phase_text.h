@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/phases/block_writer.h"
+#include "core/phases/phase_kinds.h"
 #include "core/phases/phase_steps.h"
 
 struct StageSize {
@@ -15,14 +16,21 @@ struct StageSize {
 
 // Formats phases as property-file lines into a block that is handed to the
 // device's writer whenever it fills, so memory stays flat however long the
-// file gets.
+// file gets. With a side file, each written phase's kind goes there too,
+// here where a phase gets its number, so the two files cannot disagree.
 class PhaseText final : public PhaseSink {
 public:
-    PhaseText(QIODevice& out, StageSize stage) : writer_(out), stage_(stage) {}
+    PhaseText(QIODevice& out, StageSize stage, PhaseKindFile* kinds = nullptr)
+        : writer_(out), stage_(stage), kinds_(kinds) {}
 
     // Ready-made bytes, e.g. the image lines.
     void raw(std::string_view bytes);
-    void setPage(std::int64_t page) { page_ = page; }
+    void setPage(std::int64_t page) {
+        page_ = page;
+        if (kinds_) kinds_->startPage(count_);
+    }
+    // What the phases handed in next are.
+    void setKind(PhaseKind kind) { kind_ = kind; }
     // Writes only phases that have points; display times beyond 16 bits are
     // clamped and counted.
     void phase(std::span<const Point> outline, std::int32_t stopTime) override;
@@ -56,6 +64,8 @@ private:
     BlockWriter writer_;
     Block block_;
     StageSize stage_;
+    PhaseKindFile* kinds_;
+    PhaseKind kind_ = PhaseKind::Region;
     std::int64_t page_ = 0;
     PhaseNumber next_;
     std::int64_t count_ = 0;

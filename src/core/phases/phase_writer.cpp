@@ -1,7 +1,6 @@
 #include "core/phases/phase_writer.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -9,6 +8,7 @@
 
 #include "core/formats/cp932.h"
 #include "core/formats/replacing_file.h"
+#include "core/phases/image_names.h"
 
 namespace {
 
@@ -71,6 +71,7 @@ private:
     // the previous effect left the camera; an effect starts where it is.
     void moveInto(const Anchor& from, const Anchor& to) {
         if (to.effect) return;
+        text_.setKind(PhaseKind::Glide);
         if (!from.effect)
             interpolateMove(from.outline, to.outline, to.moveTime, text_);
         else if (!from.effect->empty())
@@ -78,6 +79,7 @@ private:
     }
 
     void write(const Anchor& anchor) {
+        text_.setKind(anchor.effect ? PhaseKind::Effect : PhaseKind::Region);
         if (anchor.effect)
             anchor.effect->write(text_);
         else
@@ -95,27 +97,26 @@ std::string decimal(std::int64_t v) {
     return std::to_string(v);
 }
 
-// The file name of a page's image as the viewer folder will hold it; empty
-// when there is no such file.
-QString imageName(const QString& imagePath) {
-    const QFileInfo info(imagePath);
-    return !imagePath.isEmpty() && info.isFile() ? info.fileName() : QString();
+PhaseWriteResult failure(QString error) {
+    PhaseWriteResult result;
+    result.error = std::move(error);
+    return result;
+}
+
+PhaseWriteResult fileFailure(const char* what, const QString& path, const QString& why) {
+    return failure(QString::fromUtf8(what).arg(QDir::toNativeSeparators(path), why));
 }
 
 // Everything but the file handling; a write error shows in `text`.
 PhaseWriteResult writePhases(std::span<const QString> imagePaths, const PageFeed& feed,
                              const EffectList& effects, PhaseText& text) {
     text.raw("lp.images.count=" + decimal(static_cast<std::int64_t>(imagePaths.size())) + "\r\n");
-    for (std::size_t j = 0; j < imagePaths.size(); ++j) {
-        const QString name = imageName(imagePaths[j]);
-        const std::optional<QByteArray> bytes = cp932::encode(name);
-        if (!bytes)
-            return {false,
-                    QStringLiteral("画像ファイルの名前に Shift_JIS で書けない文字「%1」があります: %2")
-                        .arg(cp932::firstUnencodable(name), name),
-                    0, 0};
+    std::vector<QString> names = viewerImageNames(imagePaths);
+    for (std::size_t j = 0; j < names.size(); ++j) {
+        // The names are chosen so that CP932 holds them.
+        const QByteArray bytes = cp932::encode(names[j]).value_or(QByteArray());
         text.raw("lp.images." + decimal(static_cast<std::int64_t>(j)) + ".URL=images/phases/" +
-                 bytes->toStdString() + "\r\n");
+                 bytes.toStdString() + "\r\n");
     }
     PageConverter converter(effects, text);
     std::size_t fed = 0;
@@ -124,36 +125,39 @@ PhaseWriteResult writePhases(std::span<const QString> imagePaths, const PageFeed
         text.setPage(static_cast<std::int64_t>(fed++));
         converter.page(page);
     });
-    if (!read.ok()) return {false, read.error(), 0, 0};
+    if (!read.ok()) return failure(read.error());
     if (fed != imagePaths.size())
-        return {false,
-                QStringLiteral("the work changed while it was read: %1 pages listed, %2 read")
-                    .arg(imagePaths.size())
-                    .arg(fed),
-                0, 0};
-    return {text.finish(), {}, text.phaseCount(), text.clampedStopTimes()};
+        return failure(QStringLiteral("the work changed while it was read: %1 pages listed, %2 read")
+                           .arg(imagePaths.size())
+                           .arg(fed));
+    return {text.finish(), {}, text.phaseCount(), text.clampedStopTimes(), std::move(names)};
 }
 
 }  // namespace
 
 PhaseWriteResult writePhaseFile(std::span<const QString> imagePaths, const PageFeed& feed,
-                                const EffectList& effects, const QString& path, StageSize stage) {
-    const QString shown = QDir::toNativeSeparators(path);
+                                const EffectList& effects, const QString& path, StageSize stage,
+                                const QString& kindFile) {
+    const char* const cannotCreate = "ファイルを作成できません: %1 (%2)";
+    const char* const cannotWrite = "ファイルに書き込めません: %1 (%2)";
     ReplacingFile file(path);
-    if (!file.open())
-        return {false, QStringLiteral("ファイルを作成できません: %1 (%2)").arg(shown, file.errorString()), 0,
-                0};
-    PhaseText text(file.device(), stage);
+    if (!file.open()) return fileFailure(cannotCreate, path, file.errorString());
+    std::optional<PhaseKindFile> kinds;
+    if (!kindFile.isEmpty() && !kinds.emplace(kindFile).open())
+        return fileFailure(cannotCreate, kindFile, kinds->errorString());
+    PhaseText text(file.device(), stage, kinds ? &*kinds : nullptr);
     PhaseWriteResult result = writePhases(imagePaths, feed, effects, text);
-    if (result.ok && file.commit()) return result;
-    if (result.error.isEmpty())
-        result.error = QStringLiteral("ファイルに書き込めません: %1 (%2)").arg(shown, file.errorString());
-    result.ok = false;
+    if (!result.ok)
+        return result.error.isEmpty() ? fileFailure(cannotWrite, path, file.errorString()) : result;
+    // The side file goes in place first, so that when it fails the property
+    // file stays as it was.
+    if (kinds && !kinds->commit()) return fileFailure(cannotWrite, kindFile, kinds->errorString());
+    if (!file.commit()) return fileFailure(cannotWrite, path, file.errorString());
     return result;
 }
 
 PhaseWriteResult writePhaseFile(std::span<const Page> pages, const EffectList& effects, const QString& path,
-                                StageSize stage) {
+                                StageSize stage, const QString& kindFile) {
     std::vector<QString> imagePaths;
     imagePaths.reserve(pages.size());
     for (const Page& page : pages) imagePaths.push_back(page.imagePath);
@@ -161,5 +165,5 @@ PhaseWriteResult writePhaseFile(std::span<const Page> pages, const EffectList& e
         for (const Page& page : pages) use(page);
         return succeeded();
     };
-    return writePhaseFile(imagePaths, feed, effects, path, stage);
+    return writePhaseFile(imagePaths, feed, effects, path, stage, kindFile);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <vector>
 
 #include "core/directions/effect.h"
 #include "core/formats/outcome.h"
@@ -17,16 +18,21 @@ struct PhaseWriteResult {
     // Phases whose display time did not fit 16 bits and was clamped to
     // 32767 ms (or -32768 ms); the author should hear about them.
     std::int64_t clampedStopTimes = 0;
+    // Each page's image name as the image lines give it (viewerImageNames).
+    std::vector<QString> imageNames;
 };
 
-// Turns pages into the viewer's property file at `path`: the image list,
-// then every phase of every page in play order, CP932 with CR LF line ends.
+// Turns pages into the viewer's property file at `path`: the image list
+// (each picture under the name viewerImageNames gives it), then every phase
+// of every page in play order, CP932 with CR LF line ends.
 // Stop time, move time and the last region carry over from page to page.
 // Pages are converted and written one after another, so memory does not grow
 // with the page count. An effect index not in `effects` is skipped. The file
-// replaces an existing one only once it is completely written.
+// replaces an existing one only once it is completely written. With
+// `kindFile`, the player's side file (PhaseKindFile) is written there too.
 [[nodiscard]] PhaseWriteResult writePhaseFile(std::span<const Page> pages, const EffectList& effects,
-                                              const QString& path, StageSize stage = {});
+                                              const QString& path, StageSize stage = {},
+                                              const QString& kindFile = QString());
 
 // Hands every page, in order, to the function it is given, and answers
 // whether all of them could be read.
@@ -37,4 +43,4 @@ using PageFeed = std::function<Status(const std::function<void(const Page&)>&)>;
 // images before the first phase), and `feed` then hands on the pages.
 [[nodiscard]] PhaseWriteResult writePhaseFile(std::span<const QString> imagePaths, const PageFeed& feed,
                                               const EffectList& effects, const QString& path,
-                                              StageSize stage = {});
+                                              StageSize stage = {}, const QString& kindFile = QString());

@@ -1,7 +1,10 @@
 #include "core/posting/posting_procedures.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <algorithm>
+#include <optional>
 #include <span>
 
 #include "core/export/export_command.h"
@@ -10,7 +13,9 @@
 #include "core/formats/posting_info_text.h"
 #include "core/posting/banner_jpeg.h"
 #include "core/posting/exported_folder.h"
+#include "core/posting/login_rules.h"
 #include "core/posting/upload_names.h"
+#include "core/regions/region_input.h"
 
 namespace {
 
@@ -50,10 +55,12 @@ ExportJob uploadJob(const PostingContext& context, const QString& root, const QS
     return job;
 }
 
-// The viewer folder, the posting information and the banner. A failure
-// removes the half-made folder and says what went wrong.
-bool writeUploadFolder(PostingContext& context, PostingWindows& windows, const QString& root,
-                       const QString& name) {
+// The viewer folder with the posting information and the banner, built in
+// a private holder and moved into place once complete: no other user can
+// read it at any moment, even where `root` is a shared temporary folder,
+// and it stays readable by its owner only. A failure leaves nothing behind
+// and says what went wrong.
+bool writeUploadFolder(PostingContext& context, const QImage& banner, const QString& root, const QString& name) {
     const PostingInfo& info = context.work.postingInfo;
     // Checked before anything is written, so text the file cannot hold
     // stops the upload with nothing left behind.
@@ -62,25 +69,53 @@ bool writeUploadFolder(PostingContext& context, PostingWindows& windows, const Q
                     kConvertTitle);
         return false;
     }
-    const ExportJob job = uploadJob(context, root, name);
+    const QTemporaryDir holder(QDir(root).filePath(QStringLiteral(".upload-XXXXXX")));
+    if (!holder.isValid()) {
+        showFailure(context.prompter, QStringLiteral("フォルダの作成に失敗しました"), kConvertTitle);
+        return false;
+    }
+    const ExportJob job = uploadJob(context, holder.path(), name);
     const ExportResult result = whileBusy(context.prompter, [&] { return writeExportFolder(job); });
     if (!result.ok) {
         showFailure(context.prompter, QStringLiteral("変換できませんでした。\r\n") + result.error,
                     kConvertTitle);
         return false;
     }
+    warnClampedStopTimes(context.prompter, result.clampedStopTimes);
     const QDir folder(result.folder);
     if (const Status s =
             writePostingInfoText(folder.filePath(postingInfoFileName(info.loginName, name)), info);
         !s.ok()) {
-        QDir(result.folder).removeRecursively();
         showFailure(context.prompter, QStringLiteral("投稿情報を書き出せません。\r\n") + s.error(),
                     kConvertTitle);
         return false;
     }
     std::int16_t quality = kBannerQuality;
-    (void)saveSurfaceAsJpeg(windows.bannerPicture(), folder.filePath(QStringLiteral("Banner.jpg")), quality);
+    if (!saveSurfaceAsJpeg(banner, folder.filePath(QStringLiteral("Banner.jpg")), quality)) {
+        showFailure(context.prompter,
+                    QStringLiteral("バナーを書き出せません。\r\n") + folder.filePath(QStringLiteral("Banner.jpg")),
+                    kConvertTitle);
+        return false;
+    }
+    if (!QFile::setPermissions(result.folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) ||
+        !QDir().rename(result.folder, exportFolderPath(root, name))) {
+        showFailure(context.prompter, QStringLiteral("フォルダの作成に失敗しました"), kConvertTitle);
+        return false;
+    }
     return true;
+}
+
+// The banner to send: the one placed, or a blank one when the author
+// agrees to it; nothing when the author would rather place one first.
+std::optional<QImage> bannerToSend(Prompter& prompter, PostingWindows& windows) {
+    const QImage banner = windows.bannerPicture();
+    if (!banner.isNull()) return banner;
+    if (!askYes(prompter, QStringLiteral("バナーが置かれていません。\r\n白紙のバナーのままアップロードしますか？"),
+                kConvertTitle))
+        return std::nullopt;
+    QImage blank(RegionInput::BannerSize, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    return blank;
 }
 
 // The folder picker until a folder is chosen; empty when the author stops.
@@ -108,7 +143,15 @@ QString withoutFinalSeparator(QString path) {
 PostingEnd convertAndUpload(PostingContext& context, PostingWindows& windows) {
     Prompter& prompter = context.prompter;
     if (!confirmUploadNow(prompter)) return PostingEnd::Stopped;
+    const std::optional<QImage> banner = bannerToSend(prompter, windows);
+    if (!banner) return PostingEnd::Stopped;
     if (!windows.showLogin()) return PostingEnd::Stopped;
+    // The login name becomes part of a file name in the upload folder.
+    if (const QString login = context.work.postingInfo.loginName; !isPlainLoginName(login)) {
+        showFailure(prompter, QStringLiteral("ユーザーID「%1」にはファイル名に使えない文字が含まれています。").arg(login),
+                    kConvertTitle);
+        return PostingEnd::Failed;
+    }
 
     const QString name = uploadTimeStamp(context.now ? context.now() : QDateTime::currentDateTime());
     if (!isValidExportName(name)) {
@@ -120,19 +163,18 @@ PostingEnd convertAndUpload(PostingContext& context, PostingWindows& windows) {
         showFailure(prompter, QStringLiteral("フォルダの作成に失敗しました"), kConvertTitle);
         return PostingEnd::Failed;
     }
-    if (!writeUploadFolder(context, windows, root, name)) return PostingEnd::Failed;
-    windows.startTransfer(exportFolderPath(root, name));
+    if (!writeUploadFolder(context, *banner, root, name)) return PostingEnd::Failed;
+    windows.startPosting(exportFolderPath(root, name));
     return PostingEnd::TransferStarted;
 }
 
 PostingEnd exportAndUpload(PostingContext& context, PostingWindows& windows) {
     Work titled = context.work;
-    titled.postingInfo.title = QStringLiteral("たいとる");
+    if (titled.postingInfo.title.trimmed().isEmpty()) titled.postingInfo.title = QStringLiteral("たいとる");
     const ExportOutcome exported = exportWork(titled, context.effects, context.prompter, context.program);
     if (exported.kind != ExportOutcome::Kind::Done) return PostingEnd::Stopped;
     if (!confirmUploadNow(context.prompter)) return PostingEnd::Stopped;
-    if (!windows.showLogin()) return PostingEnd::Stopped;
-    windows.startTransfer(withoutFinalSeparator(exported.folder));
+    windows.startPublishing(withoutFinalSeparator(exported.folder));
     return PostingEnd::TransferStarted;
 }
 
@@ -146,7 +188,6 @@ PostingEnd sendExportedFolder(PostingContext& context, PostingWindows& windows) 
         return PostingEnd::Failed;
     }
     if (!confirmStart(prompter)) return PostingEnd::Stopped;
-    if (!windows.showLogin()) return PostingEnd::Stopped;
-    windows.startTransfer(folder);
+    windows.startPublishing(folder);
     return PostingEnd::TransferStarted;
 }

@@ -43,7 +43,7 @@ FormComiHead::FormComiHead(PostingInfo& info, QWidget* parent)
     banner_ = QImage(kBannerSize, QImage::Format_RGB32);
     banner_.fill(Qt::white);
     buildControls();
-    setBannerPicture(banner_);
+    Picture1->setPixmap(QPixmap::fromImage(banner_));
     loadFromInfo();
 }
 
@@ -175,6 +175,7 @@ bool FormComiHead::showModal() {
 
 void FormComiHead::setBannerPicture(const QImage& picture) {
     banner_ = picture;
+    bannerPlaced_ = true;
     Picture1->setPixmap(QPixmap::fromImage(banner_));
 }
 

@@ -31,8 +31,10 @@ public:
     // True unless "決定" confirmed the settings.
     bool CancelFlg = true;
 
-    // The banner picture's drawing area (80 x 60 after a capture).
+    // The banner picture's drawing area (80 x 60 after a capture), white
+    // until a banner is placed.
     [[nodiscard]] QImage bannerPicture() const { return banner_; }
+    [[nodiscard]] bool bannerPlaced() const { return bannerPlaced_; }
     void setBannerPicture(const QImage& picture) override;
 
     // The controls' actions.
@@ -53,6 +55,7 @@ private:
     // into it.
     PostingInfo filledFrom_;
     QImage banner_;
+    bool bannerPlaced_ = false;
     QLineEdit* TXT_TITLE;
     QLineEdit* TXT_USR_NAME;
     QLineEdit* TXT_USR_URL;

@@ -3,8 +3,11 @@
 #include <QObject>
 #include <QPointer>
 
+#include "core/ftp/publish_target.h"
 #include "core/posting/posting_procedures.h"
 #include "core/regions/banner_target.h"
+#include "ui/posting/password_keyring.h"
+#include "ui/posting/publish_login.h"
 
 struct FtpSettings;
 class FormComiHead;
@@ -14,7 +17,10 @@ class frmLogin;
 
 // The posting path's windows and procedures: the posting terms, the login,
 // the posting settings with the banner picture, and the transfer window,
-// each made on first use and afterwards only hidden.
+// each made on first use and afterwards only hidden; and the transfers to
+// the author's own server as the publish settings say. One upload at a
+// time: from the first question of a transfer to the end of its run,
+// `uploadsRunning` tells the commands that would start another to wait.
 class PostingFlow : public QObject, public PostingWindows, public BannerTarget {
     Q_OBJECT
 public:
@@ -28,6 +34,11 @@ public:
     PostingEnd convertAndUpload();
     PostingEnd exportAndUpload();
     PostingEnd sendExportedFolder();
+    // "公開設定": true when the author changed them.
+    bool editPublishSettings();
+    // Whether the publish settings name a server to upload to.
+    [[nodiscard]] bool hasServer() const;
+    [[nodiscard]] bool uploading() const { return uploading_; }
 
     frmLogin* login();
     FormPromise* promise();
@@ -37,19 +48,34 @@ public:
 
     bool showLogin() override;
     [[nodiscard]] QImage bannerPicture() override;
-    void startTransfer(const QString& folder) override;
+    void startPosting(const QString& folder) override;
+    void startPublishing(const QString& folder) override;
     void setBannerPicture(const QImage& picture) override;
+
+signals:
+    void uploadsRunning(bool running);
 
 private:
     // The dialogs fill in a copy of the work's posting information, which
     // goes into the work once one of them is accepted.
     void startDraft();
     void commitDraft();
+    // False, having said why, when no upload can start now.
+    bool readyToUpload();
+    void setUploading(bool on);
+    // Completes `target` with what its login needs, then uploads `folder`.
+    void publish(const QString& folder, const PublishTarget& target, bool withPassword);
+    void runTransfer(const QString& folder, const PublishTarget& target, bool notify);
+    void transferEnded();
 
     PostingContext context_;
     PostingInfo draft_;
     FtpSettings& settings_;
     QWidget* owner_;
+    PasswordKeyring keyring_;
+    PublishLogin publishLogin_;
+    bool uploading_ = false;
+    bool posting_ = false;  // the run under way posts to the service
     QPointer<frmLogin> login_;
     QPointer<FormPromise> promise_;
     QPointer<FormComiHead> comiHead_;

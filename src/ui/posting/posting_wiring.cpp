@@ -17,11 +17,14 @@ PostingFlow* attachPosting(Shell& shell, FtpSettings& settings, const EffectList
                        [&shell](const PostingInfo& info) { shell.session().setPostingInfo(info); }},
         settings, panel);
     shell.session().regionInput().setBannerTarget(flow);
-    if (settings.server.trimmed().isEmpty()) return flow;
 
     QObject::connect(panel, &FormBt::uploadRequested, flow, &PostingFlow::upload);
     QObject::connect(panel, &FormBt::sendExportedFolderRequested, flow, [flow] { (void)flow->sendExportedFolder(); });
     QObject::connect(panel, &FormBt::exportAndUploadRequested, flow, [flow] { (void)flow->exportAndUpload(); });
-    panel->enablePosting();
+    QObject::connect(flow, &PostingFlow::uploadsRunning, panel, &FormBt::setUploadsRunning);
+    QObject::connect(panel, &FormBt::publishSettingsRequested, flow, [flow, panel] {
+        if (flow->editPublishSettings() && flow->hasServer()) panel->enablePosting();
+    });
+    if (flow->hasServer()) panel->enablePosting();
     return flow;
 }

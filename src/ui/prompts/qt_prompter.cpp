@@ -1,10 +1,16 @@
 #include "ui/prompts/qt_prompter.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -31,13 +37,15 @@ QMessageBox::Icon messageIcon(Prompter::Icon icon) {
 
 QString titleOrDefault(const QString& title) { return title.isEmpty() ? QStringLiteral("Tavrel") : title; }
 
+// The program's texts break lines with CR, which Qt's boxes do not show as a break.
+QString shownText(QString text) {
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
 }  // namespace
 
 Prompter::Answer QtPrompter::message(const QString& text, Buttons buttons, Icon icon, const QString& title) {
-    // The program's texts break lines with CR, which a Qt message box does not show as a break.
-    QString shown = text;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QMessageBox box(messageIcon(icon), titleOrDefault(title), shown, standardButtons(buttons), parent_);
+    QMessageBox box(messageIcon(icon), titleOrDefault(title), shownText(text), standardButtons(buttons), parent_);
     // The program speaks Japanese, its buttons too.
     const std::pair<QMessageBox::StandardButton, const char*> captions[] = {
         {QMessageBox::Yes, "はい(&Y)"}, {QMessageBox::No, "いいえ(&N)"}, {QMessageBox::Cancel, "キャンセル"}};
@@ -57,6 +65,42 @@ std::optional<QString> QtPrompter::input(const QString& prompt, const QString& t
         QInputDialog::getText(parent_, titleOrDefault(title), prompt, QLineEdit::Normal, initial, &ok);
     if (!ok) return std::nullopt;
     return text;
+}
+
+std::optional<Prompter::PasswordEntry> QtPrompter::password(const QString& prompt, const QString& title,
+                                                            bool offerKeep) {
+    QDialog box(parent_);
+    box.setObjectName(QStringLiteral("passwordBox"));
+    box.setWindowTitle(titleOrDefault(title));
+    box.setMinimumWidth(420);
+    auto* layout = new QVBoxLayout(&box);
+    auto* label = new QLabel(shownText(prompt), &box);
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    auto* field = new QLineEdit(&box);
+    field->setEchoMode(QLineEdit::Password);
+    layout->addWidget(field);
+    auto* keep = new QCheckBox(QStringLiteral("キーリングに保存する"), &box);
+    keep->setVisible(offerKeep);
+    layout->addWidget(keep);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &box);
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (box.exec() != QDialog::Accepted) return std::nullopt;
+    return PasswordEntry{field->text(), offerKeep && keep->isChecked()};
+}
+
+std::optional<int> QtPrompter::choose(const QString& text, const QStringList& choices, Icon icon,
+                                      const QString& title) {
+    QMessageBox box(messageIcon(icon), titleOrDefault(title), shownText(text), QMessageBox::NoButton, parent_);
+    QList<QAbstractButton*> buttons;
+    for (const QString& choice : choices) buttons << box.addButton(choice, QMessageBox::AcceptRole);
+    box.exec();
+    const qsizetype index = buttons.indexOf(box.clickedButton());
+    if (index < 0) return std::nullopt;
+    return static_cast<int>(index);
 }
 
 QString QtPrompter::qtFilter(const QString& filter) {

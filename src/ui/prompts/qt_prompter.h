@@ -15,6 +15,9 @@ public:
     QString openFileName(const QString& filter) override;
     QString saveFileName(const QString& filter, const QString& suggested) override;
     QString folder(const QString& title) override;
+    std::optional<PasswordEntry> password(const QString& prompt, const QString& title, bool offerKeep) override;
+    std::optional<int> choose(const QString& text, const QStringList& choices, Icon icon,
+                              const QString& title) override;
     void busy(bool on) override;
 
     // "JPEGファイル (*.jpg;*.jpeg)|*.jpg;*.jpeg" -> "JPEGファイル (*.jpg;*.jpeg) (*.jpg *.jpeg)"

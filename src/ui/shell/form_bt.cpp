@@ -104,6 +104,10 @@ void FormBt::buildMenus(QMenuBar* bar) {
     uploadAction_ = menuEntry(data, QStringLiteral("mnuData_upload"), QStringLiteral("アップロード"));
     uploadAction_->setEnabled(false);
     connect(uploadAction_, &QAction::triggered, this, &FormBt::uploadRequested);
+    // The transfer entries go above this separator once there is a server.
+    publishSeparator_ = data->addSeparator();
+    connect(menuEntry(data, QStringLiteral("mnuData_publishSettings"), QStringLiteral("公開設定...")),
+            &QAction::triggered, this, &FormBt::publishSettingsRequested);
 
     QMenu* view = bar->addMenu(QStringLiteral("表示"));
     view->setObjectName(QStringLiteral("mnuView"));
@@ -367,14 +371,26 @@ void FormBt::exitProgram() {
 void FormBt::startBannerCapture() { shell_.session().startBannerCapture(); }
 
 void FormBt::enablePosting() {
-    if (cmdSend_->isEnabled()) return;
+    if (!transferEntries_.isEmpty()) return;
     ComBnSet_->setEnabled(true);
-    cmdSend_->setEnabled(true);
-    uploadAction_->setEnabled(true);
-    connect(menuEntry(dataMenu_, QStringLiteral("mnuData_sendExported"), QStringLiteral("送信済みフォルダの転送")),
-            &QAction::triggered, this, &FormBt::sendExportedFolderRequested);
-    connect(menuEntry(dataMenu_, QStringLiteral("mnuData_exportAndUpload"), QStringLiteral("変換して転送")),
-            &QAction::triggered, this, &FormBt::exportAndUploadRequested);
+    const std::pair<const char*, const char*> entries[] = {
+        {"mnuData_sendExported", "送信済みフォルダの転送"}, {"mnuData_exportAndUpload", "変換して転送"}};
+    for (const auto& [name, text] : entries) {
+        auto* entry = new QAction(QString::fromUtf8(text), dataMenu_);
+        entry->setObjectName(QString::fromLatin1(name));
+        dataMenu_->insertAction(publishSeparator_, entry);
+        transferEntries_ << entry;
+    }
+    connect(transferEntries_[0], &QAction::triggered, this, &FormBt::sendExportedFolderRequested);
+    connect(transferEntries_[1], &QAction::triggered, this, &FormBt::exportAndUploadRequested);
+    setUploadsRunning(false);
+}
+
+void FormBt::setUploadsRunning(bool running) {
+    if (transferEntries_.isEmpty()) return;
+    cmdSend_->setEnabled(!running);
+    uploadAction_->setEnabled(!running);
+    for (QAction* entry : std::as_const(transferEntries_)) entry->setEnabled(!running);
 }
 
 void FormBt::closeEvent(QCloseEvent* event) {

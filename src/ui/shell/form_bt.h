@@ -54,6 +54,9 @@ public:
     // With an FTP server named: "アップロード" (button and menu) and "バナー"
     // are enabled, and the data menu offers the two transfer commands.
     void enablePosting();
+    // While an upload runs, every command that would start another one is
+    // disabled. Nothing to do before posting is enabled.
+    void setUploadsRunning(bool running);
 
 signals:
     // What the panel asks of the other windows.
@@ -66,6 +69,7 @@ signals:
     void uploadRequested();
     void sendExportedFolderRequested();
     void exportAndUploadRequested();
+    void publishSettingsRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -89,6 +93,8 @@ private:
     QAction* encloseAction_;
     QMenu* dataMenu_;
     QAction* uploadAction_;
+    QAction* publishSeparator_;
+    QList<QAction*> transferEntries_;  // the data menu's transfer commands, once posting is enabled
     QPushButton* ComBnSet_;
     QPushButton* cmdSend_;
     QList<QAction*> windowEntries_;

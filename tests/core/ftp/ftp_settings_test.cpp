@@ -18,11 +18,11 @@ TEST(FtpSettings, MissingKeysGiveTheDefaults) {
     const FtpSettings s = readFrom({});
     EXPECT_EQ(s.server, "");
     EXPECT_EQ(s.browser, "explorer");
-    EXPECT_FALSE(s.passive);
+    EXPECT_TRUE(s.passive);
     EXPECT_EQ(s.encoding, FtpNameEncoding::Utf8);
     EXPECT_EQ(s.tls, FtpTls::Off);
-    EXPECT_EQ(s.notifyUser, "soramuser");
-    EXPECT_EQ(s.notifyPassword, "mirfex");
+    EXPECT_EQ(s.notifyUser, "") << "no account is built in";
+    EXPECT_EQ(s.notifyPassword, "");
     EXPECT_GT(s.connectTimeoutSeconds, 0);
     EXPECT_GT(s.idleTimeoutSeconds, 0);
 }

@@ -1,39 +1,70 @@
 #include "core/ftp/working_copy.h"
 
-#include "support/ftp_server.h"
-#include "support/temp_dir.h"
+#include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
-#include <gtest/gtest.h>
+#include "support/ftp_fixture.h"
 
 namespace {
 
-TEST(WorkingCopy, CopiesTheWholeFolderUnderItsOwnNameIntoAPrivatePlace) {
-    TempDir t;
-    t.write("comic.v2/index.html", "<html>");
-    t.write("comic.v2/.hidden", "h");
-    t.write("comic.v2/images/phases/p 1.jpg", "jpeg");
-    ASSERT_TRUE(QFile::link(t.file("comic.v2"), t.file("comic.v2/images/loop")));
-
-    const std::optional<QString> copy = makeWorkingCopy(t.file("comic.v2/"));
-    ASSERT_TRUE(copy);
-    EXPECT_EQ(QFileInfo(*copy).fileName(), "comic.v2") << "the name keeps its dot";
-    EXPECT_TRUE(copy->startsWith(QDir::tempPath()));
-    EXPECT_EQ(QFileInfo(QFileInfo(*copy).path()).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
-    std::map<QString, QByteArray> expected;
-    for (const auto& [path, bytes] : fileTree(t.file("comic.v2")))
-        if (!path.startsWith("images/loop/")) expected[path] = bytes;
-    EXPECT_EQ(fileTree(*copy), expected);
-    EXPECT_FALSE(QFileInfo::exists(*copy + "/images/loop"));
-    QDir(QFileInfo(*copy).path()).removeRecursively();
+// Sets the file's modification time `days` back.
+void age(const QString& path, int days) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(
+        f.setFileTime(QDateTime::currentDateTimeUtc().addDays(-days), QFileDevice::FileModificationTime));
 }
 
-TEST(WorkingCopy, AMissingFolderHasNoCopy) {
+TEST(WorkingCopy, TakesTheFilesItIsGivenUnderTheFoldersNameIntoAPrivatePlaceKeepingTheirTimes) {
+    ScopedTempRoot tempRoot;
     TempDir t;
-    EXPECT_FALSE(makeWorkingCopy(t.file("missing")));
-    EXPECT_FALSE(makeWorkingCopy(QString()));
+    t.write("comic.v2/index.html", "<html>");
+    t.write("comic.v2/images/phases/p 1.jpg", "jpeg");
+    t.write("comic.v2/unchanged.jpg", "not sent");
+    age(t.file("comic.v2/index.html"), 3);
+
+    const Outcome<QString> copy = makeWorkingCopy(t.file("comic.v2/"));
+    ASSERT_TRUE(copy.ok()) << copy.error().toStdString();
+    EXPECT_EQ(QFileInfo(copy.value()).fileName(), "comic.v2") << "the name keeps its dot";
+    EXPECT_TRUE(copy.value().startsWith(QDir::tempPath()));
+    const QString place = QFileInfo(copy.value()).path();
+    EXPECT_EQ(QFileInfo(place).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
+    for (const QString& file : {QStringLiteral("index.html"), QStringLiteral("images/phases/p 1.jpg")}) {
+        const Status added = addToWorkingCopy(t.file("comic.v2"), copy.value(), file);
+        ASSERT_TRUE(added.ok()) << added.error().toStdString();
+    }
+    EXPECT_EQ(filesUnder(copy.value()), (QStringList{"images/phases/p 1.jpg", "index.html"}));
+    EXPECT_EQ(readAll(copy.value() + "/images/phases/p 1.jpg"), "jpeg");
+    EXPECT_EQ(QFileInfo(copy.value() + "/index.html").lastModified().toSecsSinceEpoch(),
+              QFileInfo(t.file("comic.v2/index.html")).lastModified().toSecsSinceEpoch());
+
+    // The export replaces its files; the copy keeps what was there.
+    ASSERT_TRUE(QFile::remove(t.file("comic.v2/index.html")));
+    t.write("comic.v2/index.html", "<html>new");
+    EXPECT_EQ(readAll(copy.value() + "/index.html"), "<html>");
+
+    removeWorkingCopy(copy.value());
+    EXPECT_FALSE(QFileInfo::exists(place));
+    EXPECT_EQ(readAll(t.file("comic.v2/index.html")), "<html>new") << "the original stays";
+}
+
+TEST(WorkingCopy, AMissingFolderHasNoCopyAndAMissingFileIsNamed) {
+    ScopedTempRoot tempRoot;
+    TempDir t;
+    t.write("w/a.jpg", "a");
+    EXPECT_FALSE(makeWorkingCopy(t.file("missing")).ok());
+    EXPECT_FALSE(makeWorkingCopy(QString()).ok());
+    EXPECT_EQ(workingCopiesLeft(), QStringList{}) << "nothing is made for them";
+    const Outcome<QString> copy = makeWorkingCopy(t.file("w"));
+    ASSERT_TRUE(copy.ok());
+    const Status gone = addToWorkingCopy(t.file("w"), copy.value(), "gone.jpg");
+    ASSERT_FALSE(gone.ok());
+    EXPECT_TRUE(gone.error().contains("gone.jpg")) << gone.error().toStdString();
+    removeWorkingCopy(copy.value());
+    EXPECT_EQ(workingCopiesLeft(), QStringList{});
 }
 
 }  // namespace

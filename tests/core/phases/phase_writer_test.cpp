@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <cmath>
 #include <limits>
 
 #include "core/geometry/rounding.h"
 #include "core/phases/phase_file_reader.h"
+#include "core/phases/phase_kinds.h"
 #include "core/phases/phase_steps.h"
 #include "support/temp_dir.h"
 #include "support/worked_example.h"
@@ -444,10 +448,10 @@ TEST(PhaseWriter, MoveStepsFollowTheFormulaOnBothSidesOfTheSafeRange) {
 TEST(PhaseWriter, FailureLeavesAnExistingFileAsItWas) {
     TempDir dir;
     const QString path = dir.write("out.prop", "earlier");
-    const QString image = dir.write(QStringLiteral("\U0001F600.jpg"), "x");
-    const PhaseWriteResult r = writePhaseFile(std::vector<Page>{page({region(A)}, image)}, {}, path);
+    const QString noSideFile = dir.file("no/such/folder/out.phases.json");
+    const PhaseWriteResult r = writePhaseFile(std::vector<Page>{page({region(A)})}, {}, path, {}, noSideFile);
     EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.error.contains(QStringLiteral("\U0001F600"))) << r.error.toStdString();
+    EXPECT_TRUE(r.error.contains("out.phases.json")) << r.error.toStdString();
     EXPECT_EQ(readAll(path), QByteArray("earlier"));
 
     const QString missingFolder = dir.file("no/such/folder/out.prop");
@@ -480,6 +484,90 @@ TEST(PhaseWriter, ImageNamesAreWrittenInCp932) {
     const QString image = dir.write(QStringLiteral("表紙.jpg"), "x");
     const Written w = write({page({}, image)});
     EXPECT_TRUE(w.bytes.contains("URL=images/phases/\x95\x5c\x8e\x86.jpg\r\n"));
+}
+
+// The player's side file as written beside the property file.
+struct SideFile {
+    QByteArray bytes;
+    QString kinds;
+    std::vector<int> pageStarts;
+};
+
+SideFile writeSideFile(const std::vector<Page>& pages, const EffectList& effects, QByteArray& property) {
+    TempDir dir;
+    const QString path = dir.file("out.prop");
+    const QString side = phaseKindFileFor(path);
+    EXPECT_EQ(side, dir.file("out.phases.json"));
+    EXPECT_TRUE(writePhaseFile(pages, effects, path, {}, side).ok);
+    property = readAll(path);
+    SideFile file{readAll(side), {}, {}};
+    const QJsonObject json = QJsonDocument::fromJson(file.bytes).object();
+    EXPECT_EQ(json.value("version").toInt(), 1);
+    file.kinds = json.value("kinds").toString();
+    for (const QJsonValue start : json.value("pageStarts").toArray())
+        file.pageStarts.push_back(start.toInt());
+    return file;
+}
+
+// One kind a written phase, in order: phases without points are not
+// written and have none; each page's start is its first phase's number,
+// that of the next phase written when the page has none.
+TEST(PhaseWriter, SideFileGivesEachWrittenPhaseItsKind) {
+    EffectList effects;
+    effects.effects.push_back(effect({stop(300), move(100), effectPoint(10, 0)}));
+    effects.effects.push_back(effect({stop(200), move(1000), effectPoint(100, 0)}));
+    struct Case {
+        const char* what;
+        std::vector<Page> pages;
+        QString kinds;
+        std::vector<int> pageStarts;
+    };
+    const std::vector<Case> cases = {
+        {"no pages", {}, "", {}},
+        {"the worked example", {page({stop(1000), move(100), region(A), region(B)})}, "rggr", {0}},
+        {"a region reached from an effect",
+         {page({move(100), region(A), effectRef(0), region(B)})},
+         "reggr",
+         {0}},
+        {"an effect's stop, then its 19 steps",
+         {page({region(A), effectRef(1)})},
+         "r" + QString(20, u'e'),
+         {0}},
+        {"an effect with nothing to move, a region without points",
+         {page({effectRef(0), region({}), move(100), region(B)})},
+         "r",
+         {0}},
+        {"pages without phases",
+         {page({}), page({region(A)}), page({stop(10)}), page({region(B)}), page({})},
+         "rr",
+         {0, 0, 1, 1, 2}},
+        {"an effect continuing the previous page",
+         {page({region(A)}), page({effectRef(0), move(100), region(B)})},
+         "reggr",
+         {0, 1}},
+        {"an unknown effect",
+         {page({region(A), effectRef(9), region(B)})},
+         QString("r") + QString(20, u'g') + "r",
+         {0}},
+    };
+    for (const Case& c : cases) {
+        QByteArray property;
+        const SideFile side = writeSideFile(c.pages, effects, property);
+        EXPECT_EQ(side.kinds, c.kinds) << c.what;
+        EXPECT_EQ(side.pageStarts, c.pageStarts) << c.what;
+        const WrittenPhaseFile written = readPhaseFile(property);
+        EXPECT_EQ(side.kinds.size(), written.phaseCount) << c.what;
+        EXPECT_EQ(property, write(c.pages, effects).bytes)
+            << c.what << ": the property file is the same without it";
+        EXPECT_FALSE(side.bytes.contains('\n')) << c.what;
+    }
+}
+
+TEST(PhaseWriter, SideFileIsOneLineOfCompactJson) {
+    QByteArray property;
+    const SideFile side =
+        writeSideFile({page({move(100), region(A), region(B)}), page({region(A)})}, {}, property);
+    EXPECT_EQ(side.bytes, R"({"version":1,"kinds":"rggrr","pageStarts":[0,4]})");
 }
 
 }  // namespace

@@ -27,15 +27,21 @@ public:
     explicit RecordingWindows(Work& work) : work_(work) {}
     bool showLogin() override {
         ++logins;
-        if (loginAccepted) work_.postingInfo.loginName = QStringLiteral("abcdefghij");
+        if (loginAccepted) work_.postingInfo.loginName = loginName;
         return loginAccepted;
     }
     QImage bannerPicture() override { return banner; }
-    void startTransfer(const QString& folder) override { transfers << folder; }
+    void startPosting(const QString& folder) override {
+        transfers << folder;
+        posted << folder;
+    }
+    void startPublishing(const QString& folder) override { transfers << folder; }
 
     bool loginAccepted = true;
+    QString loginName = QStringLiteral("abcdefghij");
     int logins = 0;
     QStringList transfers;
+    QStringList posted;  // the transfers that carry the posting notification
     QImage banner;
 
 private:
@@ -52,7 +58,8 @@ struct Session {
     PostingContext context{
         work,     effects,          program,
         prompter, dir.file("temp"), [] {
-                               return QDateTime(QDate(2024, 6, 11), QTime(4, 45, 16)); }};
+                               return QDateTime(QDate(2024, 6, 11), QTime(4, 45, 16)); },
+        {}};
 
     Session() {
         program = {dir.file("program"), dir.file("user")};
@@ -89,6 +96,13 @@ TEST(ConvertAndUpload, BuildsTheTimeStampedFolderAndHandsItToTheTransfer) {
     EXPECT_EQ(s.prompter.messages[1].buttons, Prompter::Buttons::YesNo);
     const QString folder = s.dir.file("temp/0611044516");
     EXPECT_EQ(s.windows.transfers, QStringList{folder});
+    EXPECT_EQ(s.windows.posted, QStringList{folder}) << "the posting notification goes with it";
+    EXPECT_EQ(QFileInfo(folder).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
+        << "the upload folder is its owner's alone";
+    EXPECT_EQ(QDir(s.dir.file("temp")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"0611044516"})
+        << "the private holder it was built in is gone";
     const QDir up(folder);
     EXPECT_EQ(readAll(up.filePath("lumaplay.js")), "viewer");
     EXPECT_TRUE(QFileInfo(up.filePath("0611044516.prop")).isFile());
@@ -159,8 +173,75 @@ TEST(ConvertAndUpload, AMissingPageImageIsReportedAndLeavesNoFolder) {
     EXPECT_TRUE(QDir(s.dir.file("temp")).isEmpty());
 }
 
-TEST(ExportAndUpload, ExportsWithThePlaceholderTitleThenUploadsTheFolder) {
+// Every entry below `folder`, hidden ones too.
+QStringList everythingIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+TEST(ConvertAndUpload, ALoginNameThatIsNoPlainNameIsRefusedBeforeAnythingIsWritten) {
+    for (const char* name : {"../abcdefg", "ab/cdefghi", "ab\\cdefghi", "..abcdefgh", "abc\ndefghi", "abc:defghi"}) {
+        Session s;
+        s.windows.loginName = QString::fromUtf8(name);
+        const QStringList before = filesUnder(s.dir.path());
+        s.prompter.answers = {Answer::Yes, Answer::Yes};
+        EXPECT_EQ(convertAndUpload(s.context, s.windows), PostingEnd::Failed) << name;
+        EXPECT_EQ(filesUnder(s.dir.path()), before) << name;
+        EXPECT_TRUE(everythingIn(s.dir.file("temp")).isEmpty()) << name;
+        ASSERT_EQ(s.prompter.messages.size(), 3u) << name;
+        EXPECT_TRUE(s.prompter.messages[2].text.contains(s.windows.loginName));
+        EXPECT_TRUE(s.windows.transfers.isEmpty());
+    }
+}
+
+TEST(ConvertAndUpload, WithoutABannerTheAuthorIsAskedBeforeABlankOneIsSent) {
+    const QString question = QStringLiteral("バナーが置かれていません。\r\n白紙のバナーのままアップロードしますか？");
+    Session declined;
+    declined.windows.banner = QImage();
+    declined.prompter.answers = {Answer::Yes, Answer::Yes, Answer::No};
+    EXPECT_EQ(convertAndUpload(declined.context, declined.windows), PostingEnd::Stopped);
+    EXPECT_EQ(declined.prompter.messageTexts(), (QStringList{kUploadNow, kReallyStart, question}));
+    EXPECT_EQ(declined.windows.logins, 0);
+    EXPECT_TRUE(everythingIn(declined.dir.file("temp")).isEmpty());
+
+    Session agreed;
+    agreed.windows.banner = QImage();
+    agreed.prompter.answers = {Answer::Yes, Answer::Yes, Answer::Yes};
+    EXPECT_EQ(convertAndUpload(agreed.context, agreed.windows), PostingEnd::TransferStarted);
+    QImageReader reader(agreed.dir.file("temp/0611044516/Banner.jpg"));
+    EXPECT_EQ(reader.size(), QSize(80, 60));
+    const QColor middle = reader.read().pixelColor(40, 30);
+    EXPECT_GT(std::min({middle.red(), middle.green(), middle.blue()}), 240) << "a blank, white banner";
+}
+
+TEST(ConvertAndUpload, ABannerThatCannotBeWrittenStopsWithNothingLeft) {
     Session s;
+    // A folder in the template takes the banner's place.
+    QDir().mkpath(s.dir.file("program/java-data/Banner.jpg"));
+    s.prompter.answers = {Answer::Yes, Answer::Yes};
+    EXPECT_EQ(convertAndUpload(s.context, s.windows), PostingEnd::Failed);
+    ASSERT_EQ(s.prompter.messages.size(), 3u);
+    EXPECT_TRUE(s.prompter.messages[2].text.contains("Banner.jpg")) << s.prompter.messages[2].text.toStdString();
+    EXPECT_EQ(s.prompter.messages[2].icon, Prompter::Icon::Critical);
+    EXPECT_TRUE(everythingIn(s.dir.file("temp")).isEmpty());
+    EXPECT_TRUE(s.windows.transfers.isEmpty());
+}
+
+TEST(ConvertAndUpload, ClampedStopTimesAreToldAsTheExportTellsThem) {
+    Session s;
+    Page& page = s.work.pages[0];
+    page.directions = {Direction::timing(KindStopTime, 60000), Direction::region({{0, 0}, {10, 10}})};
+    page.directionCount = 2;
+    s.prompter.answers = {Answer::Yes, Answer::Yes};
+    EXPECT_EQ(convertAndUpload(s.context, s.windows), PostingEnd::TransferStarted);
+    ASSERT_EQ(s.prompter.messages.size(), 3u);
+    EXPECT_TRUE(s.prompter.messages[2].text.contains("32767")) << s.prompter.messages[2].text.toStdString();
+    EXPECT_TRUE(s.prompter.messages[2].text.contains(" 1 "));
+    EXPECT_EQ(s.prompter.messages[2].title, "データの変換");
+}
+
+TEST(ExportAndUpload, AnUntitledWorkExportsWithThePlaceholderTitleThenUploadsTheFolder) {
+    Session s;
+    s.work.postingInfo.title.clear();
     QDir().mkpath(s.dir.file("out"));
     s.prompter.inputs = {QStringLiteral("comic1")};
     s.prompter.folders = {s.dir.file("out")};
@@ -168,12 +249,25 @@ TEST(ExportAndUpload, ExportsWithThePlaceholderTitleThenUploadsTheFolder) {
     EXPECT_EQ(exportAndUpload(s.context, s.windows), PostingEnd::TransferStarted);
     EXPECT_EQ(s.windows.transfers, QStringList{s.dir.file("out/comic1")});
     EXPECT_EQ(readAll(s.dir.file("out/comic1/index.html")),
-              "\r\n<title>\x82\xBD\x82\xA2\x82\xC6\x82\xE9</title>\r\ncomic1.prop\r\n")
-        << "the placeholder title, in the page's encoding";
-    EXPECT_EQ(s.work.postingInfo.title, "My <Comic>") << "the work keeps its title";
+              "\r\n<title>&#12383;&#12356;&#12392;&#12427;</title>\r\ncomic1.prop\r\n")
+        << "the placeholder title";
+    EXPECT_TRUE(s.work.postingInfo.title.isEmpty()) << "the work keeps its own title";
     EXPECT_FALSE(QFileInfo::exists(s.dir.file("out/comic1/Banner.jpg")));
     EXPECT_EQ(s.prompter.messageTexts().mid(1),
               (QStringList{"変換は終了しました", kUploadNow, kReallyStart}));
+    EXPECT_EQ(s.windows.logins, 0) << "the service login is the posting path's only";
+    EXPECT_TRUE(s.windows.posted.isEmpty()) << "no posting notification for a plain transfer";
+}
+
+TEST(ExportAndUpload, ATitledWorkKeepsItsTitle) {
+    Session s;
+    QDir().mkpath(s.dir.file("out"));
+    s.prompter.inputs = {QStringLiteral("comic1")};
+    s.prompter.folders = {s.dir.file("out")};
+    s.prompter.answers = {Answer::Ok, Answer::Ok, Answer::Yes, Answer::Yes};
+    EXPECT_EQ(exportAndUpload(s.context, s.windows), PostingEnd::TransferStarted);
+    const QByteArray page = readAll(s.dir.file("out/comic1/index.html"));
+    EXPECT_TRUE(page.contains("My &lt;Comic&gt;")) << page.toStdString();
 }
 
 TEST(ExportAndUpload, DecliningTheUploadKeepsTheExport) {
@@ -256,12 +350,14 @@ TEST(SendExportedFolder, AnEmptyPickAsksWhetherToStop) {
     EXPECT_EQ(s.prompter.prompts.size(), 2);
 
     Session again;
-    again.prompter.folders = {QString(), exportedFolder(again.dir)};
+    const QString picked = exportedFolder(again.dir);
+    again.prompter.folders = {QString(), picked};
     again.prompter.answers = {Answer::No, Answer::Yes};
-    again.windows.loginAccepted = false;
-    EXPECT_EQ(sendExportedFolder(again.context, again.windows), PostingEnd::Stopped);
-    EXPECT_EQ(again.windows.logins, 1);
-    EXPECT_TRUE(again.windows.transfers.isEmpty());
+    EXPECT_EQ(sendExportedFolder(again.context, again.windows), PostingEnd::TransferStarted);
+    EXPECT_EQ(again.prompter.prompts.size(), 2) << "No shows the picker again";
+    EXPECT_EQ(again.windows.logins, 0);
+    EXPECT_EQ(again.windows.transfers, QStringList{picked});
+    EXPECT_TRUE(again.windows.posted.isEmpty());
 }
 
 }  // namespace

@@ -14,18 +14,12 @@
 #include "core/model/posting_info.h"
 #include "support/qt_printers.h"
 #include "support/scripted_prompter.h"
+#include "support/widget_child.h"
 #include "ui/posting/form_comi_head.h"
 #include "ui/posting/form_promise.h"
 #include "ui/posting/frm_login.h"
 
 namespace {
-
-template <typename T>
-T* child(const QWidget& parent, const char* name) {
-    T* widget = parent.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-}
 
 class LoginTest : public ::testing::Test {
 protected:
@@ -47,7 +41,8 @@ TEST_F(LoginTest, OnlyATenCharacterNameWithAPasswordIsAccepted) {
         const char* password;
     };
     login.show();
-    for (const Case c : {Case{"abcdefghi", "pw"}, Case{"abcdefghijk", "pw"}, Case{"abcdefghij", ""}}) {
+    for (const Case c : {Case{"abcdefghi", "pw"}, Case{"abcdefghijk", "pw"}, Case{"abcdefghij", ""},
+                         Case{"../abcdefg", "pw"}}) {
         prompter.messages.clear();
         enter(QString::fromUtf8(c.user), QString::fromUtf8(c.password));
         child<QPushButton>(login, "cmdOK")->click();
@@ -79,6 +74,7 @@ TEST_F(LoginTest, OnlyATenCharacterNameWithAPasswordIsAccepted) {
 TEST_F(LoginTest, ThePassiveBoxRoundTrips) {
     auto* box = child<QCheckBox>(login, "CheckPASV");
     EXPECT_EQ(box->text(), "PASVモ－ド");
+    settings.passive = false;
     login.show();
     EXPECT_FALSE(box->isChecked());
     box->click();

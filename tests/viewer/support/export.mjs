@@ -8,7 +8,8 @@ import { promisify } from 'node:util';
 
 const run = promisify(execFile);
 const SOURCE = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..', '..');
-const TEMPLATE = path.join(SOURCE, 'data', 'java-data');
+// Another viewer template (e.g. an older one, to compare in the benchmark).
+const TEMPLATE = process.env.TAVREL_VIEWER_TEMPLATE || path.join(SOURCE, 'data', 'java-data');
 const BIN = process.env.TAVREL_BIN_DIR || path.join(SOURCE, 'build', 'bin');
 const CLI = path.join(BIN, 'tavrel-cli');
 

@@ -50,13 +50,40 @@ export const SAMPLE_WORK = {
   ],
 };
 
+// A work where telling regions from steps by their times goes wrong: an
+// effect that rests 200 ms before it shakes, and a region shown only 50 ms.
+// The export's side file names them; without it the player guesses.
+export const KINDS_WORK = {
+  title: 'kinds',
+  pages: [
+    {
+      file: 'k1.jpg',
+      width: 1600,
+      height: 1200,
+      directions: [
+        { stop: 1000 },
+        { move: 100 },
+        { region: rect(100, 100, 700, 500) },
+        { shake: [[12, 0], [-12, 0]], stop: 200 },
+        { stop: 40 },
+        { region: rect(800, 300, 1400, 700) },
+        { stop: 1000 },
+        { region: rect(200, 600, 900, 1000) },
+      ],
+    },
+  ],
+};
+
 // Writes each page image as a real JPEG, encoded by the browser's canvas.
-export async function writePageImages(browser, work, folder, quality = 0.95) {
+// `grain` (0 to 255) adds fixed noise of that strength to every pixel, so
+// that the files weigh what drawn pages do (flat cells compress to almost
+// nothing); the cell pattern stays visible through it.
+export async function writePageImages(browser, work, folder, quality = 0.95, grain = 0) {
   const page = await browser.newPage();
   try {
     for (let index = 0; index < work.pages.length; index++) {
       const { file, width, height } = work.pages[index];
-      const base64 = await page.evaluate(drawPagePattern, { index, width, height, cell: CELL, quality });
+      const base64 = await page.evaluate(drawPagePattern, { index, width, height, cell: CELL, quality, grain });
       await fs.writeFile(path.join(folder, file), Buffer.from(base64, 'base64'));
     }
   } finally {
@@ -65,7 +92,7 @@ export async function writePageImages(browser, work, folder, quality = 0.95) {
 }
 
 // Runs in the browser: paints the cell pattern and returns the JPEG as base64.
-async function drawPagePattern({ index, width, height, cell, quality }) {
+async function drawPagePattern({ index, width, height, cell, quality, grain }) {
   const canvas = document.createElement('canvas');
   canvas.width = width;
   canvas.height = height;
@@ -76,6 +103,16 @@ async function drawPagePattern({ index, width, height, cell, quality }) {
       context.fillStyle = `rgb(${grey},${grey},${grey})`;
       context.fillRect(column * cell, row * cell, cell, cell);
     }
+  }
+  if (grain) {
+    const pixels = context.getImageData(0, 0, width, height);
+    let seed = index + 1;
+    for (let i = 0; i < pixels.data.length; i += 4) {
+      seed = (seed * 1103515245 + 12345) >>> 0;
+      const noise = ((seed >>> 16) % (2 * grain + 1)) - grain;
+      for (let c = 0; c < 3; c++) pixels.data[i + c] += noise;
+    }
+    context.putImageData(pixels, 0, 0);
   }
   const blob = await new Promise((resolve) => canvas.toBlob(resolve, 'image/jpeg', quality));
   const bytes = new Uint8Array(await blob.arrayBuffer());
@@ -112,6 +149,11 @@ export async function readExport(folder, name) {
     start += time;
   }
   return { images, phases, total: start };
+}
+
+// The export's side file, parsed.
+export async function readSide(folder, name) {
+  return JSON.parse(await fs.readFile(path.join(folder, `${name}.phases.json`), 'utf8'));
 }
 
 // The phase numbers where the camera rests on the work's regions, in order:

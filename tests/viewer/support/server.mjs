@@ -11,6 +11,7 @@ const TYPES = {
   '.jpg': 'image/jpeg',
   '.jpeg': 'image/jpeg',
   '.prop': 'application/octet-stream',
+  '.json': 'application/json',
 };
 
 // Starts serving `root` at http://127.0.0.1:PORT`mount` (mount starts and ends with "/").
@@ -18,6 +19,8 @@ export async function startServer(root, mount) {
   const base = path.resolve(root);
   // Requests for held paths wait until the test releases them.
   const held = new Map();
+  // Content types that replace the usual one, by path.
+  const types = new Map();
   const server = createServer(async (request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
     let relative = null;
@@ -36,7 +39,7 @@ export async function startServer(root, mount) {
       const target = stat.isDirectory() ? path.join(file, 'index.html') : file;
       const body = await fs.readFile(target);
       response.writeHead(200, {
-        'Content-Type': TYPES[path.extname(target).toLowerCase()] || 'application/octet-stream',
+        'Content-Type': types.get(relative) || TYPES[path.extname(target).toLowerCase()] || 'application/octet-stream',
         'Content-Length': body.length,
       });
       response.end(request.method === 'HEAD' ? undefined : body);
@@ -58,6 +61,10 @@ export async function startServer(root, mount) {
       const promise = new Promise((resolve) => { release = resolve; });
       held.set(relative, { promise, release });
       return () => { held.delete(relative); release(); };
+    },
+    // Answers `relative` with this Content-Type (e.g. with a charset) from now on.
+    serveAs(relative, type) {
+      types.set(relative, type);
     },
     close: () => new Promise((resolve) => {
       for (const { release } of held.values()) release();
