@@ -46,7 +46,7 @@ void receiveInto(CURL* h, QByteArray* buffer) {
 
 // Replies that say the server does not know a command.
 bool commandUnknown(long replyCode) {
-    return replyCode == 500 || replyCode == 501 || replyCode == 502 || replyCode == 504;
+    return replyCode == 500 || replyCode == 502 || replyCode == 504;
 }
 
 // libcurl's largest upload buffer.
@@ -352,6 +352,8 @@ bool CFTP::beginListAs(const QString& path, ListingStyle style) {
         const NameDecoder decode = [this](const QByteArray& name) { return decodeRemote(name); };
         listing_ = style == ListingStyle::Machine ? parseMachineListing(*received, decode)
                                                   : parseLongListing(*received, decode);
+        // LIST of a file lists the file; MLSD and SFTP refuse to.
+        listingOfFolder_ = style == ListingStyle::Machine || target_.protocol == RemoteProtocol::Sftp;
         return true;
     };
     // A server that does not know MLSD is asked for LIST, now and later.
@@ -574,9 +576,10 @@ void CFTP::abort() {
 }
 
 bool CFTP::notFound() const {
-    // FTP answers 550 for a missing path as for a refused one.
+    // FTP answers 550 for a missing path as for a refused one, and MLSD 501
+    // for a path that is no folder.
     return lastCode_ == CURLE_REMOTE_FILE_NOT_FOUND ||
-           (lastReplyCode_ == 550 &&
+           ((lastReplyCode_ == 550 || lastReplyCode_ == 501) &&
             failureKind(lastCode_, lastReplyCode_, lastDetail_) != TransferFailure::Kind::PermissionDenied);
 }
 

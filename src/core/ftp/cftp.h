@@ -97,6 +97,8 @@ public:
     // Lists the remote folder at the absolute `path` into `listing`.
     [[nodiscard]] bool beginList(const QString& path);
     [[nodiscard]] const RemoteListing& listing() const { return listing_; }
+    // The listing is sure to be a folder's: the path was no file.
+    [[nodiscard]] bool listingOfFolder() const { return listingOfFolder_; }
     // Runs `commands`, then sends `localPath` to the absolute remote `path`:
     // from byte `offset` on, appended to what the remote file holds, when
     // `offset` is not 0.
@@ -123,7 +125,8 @@ public:
     // Why the last request failed, in the author's terms; `subject` is the
     // remote file or folder it was about.
     [[nodiscard]] TransferFailure failure(const QString& subject) const;
-    // The last request failed because its remote path does not exist.
+    // The last request failed because its remote path does not exist (or,
+    // for a listing, is no folder).
     [[nodiscard]] bool notFound() const;
     // The last request failed in one of the commands run before its transfer.
     [[nodiscard]] bool commandFailed() const { return lastCode_ == CURLE_QUOTE_ERROR; }
@@ -196,6 +199,7 @@ private:
     long lastReplyCode_ = 0;
     QString lastDetail_;
     RemoteListing listing_;
+    bool listingOfFolder_ = false;
     QByteArray fetched_;
     QDateTime remoteTime_;
     QByteArray probedCertificate_;

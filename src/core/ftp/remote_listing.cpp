@@ -29,12 +29,24 @@ RemoteEntry::Kind machineKind(const QByteArray& type) {
     return RemoteEntry::Kind::Other;
 }
 
+// "YYYYMMDDHHMMSS[.sss]", UTC. Read by hand: a listing holds one per entry,
+// and QDateTime's format parser costs more than the rest of the line.
 QDateTime machineTime(const QByteArray& value) {
-    QDateTime time =
-        QDateTime::fromString(QString::fromLatin1(value.left(14)), QStringLiteral("yyyyMMddHHmmss"));
-    if (!time.isValid()) return {};
-    time.setTimeSpec(Qt::UTC);
-    return time;
+    if (value.size() < 14) return {};
+    int digits[14];
+    for (int i = 0; i < 14; ++i) {
+        if (value[i] < '0' || value[i] > '9') return {};
+        digits[i] = value[i] - '0';
+    }
+    const auto number = [&digits](int from, int count) {
+        int n = 0;
+        for (int i = from; i < from + count; ++i) n = n * 10 + digits[i];
+        return n;
+    };
+    const QDate date(number(0, 4), number(4, 2), number(6, 2));
+    const QTime time(number(8, 2), number(10, 2), number(12, 2));
+    if (!date.isValid() || !time.isValid()) return {};
+    return QDateTime(date, time, Qt::UTC);
 }
 
 RemoteEntry::Kind longKind(char type) {

@@ -1,5 +1,6 @@
 #include "core/ftp/sync_plan.h"
 
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 
@@ -33,29 +34,22 @@ int uploadRank(const QString& path) {
     return 0;
 }
 
-const RemoteEntry* find(const RemoteListing* listing, const QString& name) {
-    if (listing == nullptr) return nullptr;
-    const auto it = std::find_if(listing->begin(), listing->end(),
-                                 [&name](const RemoteEntry& e) { return e.name == name; });
-    return it == listing->end() ? nullptr : &*it;
-}
-
 // The lookups of one plan: which remote folders exist and what they hold.
 class RemoteView {
 public:
-    explicit RemoteView(const RemoteTree& remote) : remote_(remote) {}
+    explicit RemoteView(const RemoteTree& remote) : remote_(remote) {
+        for (const auto& [folder, listing] : remote.folders)
+            for (const RemoteEntry& e : listing) byPath_.insert(join(folder, e.name), &e);
+    }
 
     [[nodiscard]] bool rootExists() const {
         return remote_.root && remote_.root->kind == RemoteEntry::Kind::Folder;
     }
-    // The listing of `folder` when it exists remotely; nothing otherwise.
-    [[nodiscard]] const RemoteListing* listing(const QString& folder) const {
-        if (folder.isEmpty() ? !rootExists() : !isFolder(folder)) return nullptr;
-        const auto it = remote_.folders.find(folder);
-        return it == remote_.folders.end() ? &empty_ : &it->second;
-    }
+    // The entry at `path`; nothing when it, or a folder above it, is not there.
     [[nodiscard]] const RemoteEntry* entry(const QString& path) const {
-        return find(listing(parentOf(path)), nameOf(path));
+        const QString parent = parentOf(path);
+        if (parent.isEmpty() ? !rootExists() : !isFolder(parent)) return nullptr;
+        return byPath_.value(path);
     }
     [[nodiscard]] bool isFolder(const QString& path) const {
         const RemoteEntry* e = entry(path);
@@ -66,7 +60,7 @@ public:
 
 private:
     const RemoteTree& remote_;
-    const RemoteListing empty_;
+    QHash<QString, const RemoteEntry*> byPath_;
 };
 
 // Where the remote copy of a local file stands.

@@ -136,6 +136,8 @@ void TransferRun::onDone(bool ok) {
             failure.certificate = pem;
             return fail(kConnectFailed, failure);
         }
+        case Phase::ListingRoot:
+            return onRootListed(ok);
         case Phase::ListingParent:
             return onParentListed(ok);
         case Phase::Listing:
@@ -170,6 +172,19 @@ void TransferRun::onConnected(bool ok) {
     }
     parentPath_ = resolveRemotePath(ftp_.currentDir(), job_.target.remoteFolder);
     rootPath_ = resolveRemotePath(parentPath_, QFileInfo(folder_).fileName());
+    // The published folder is listed first; its parent, which may hold much
+    // else, only when that does not settle what the name is.
+    phase_ = Phase::ListingRoot;
+    if (!ftp_.beginList(rootPath_)) onRootListed(false);
+}
+
+void TransferRun::onRootListed(bool ok) {
+    if (!ok && !ftp_.notFound()) return failRequest(kListFailed, rootPath_);
+    if (ok) remote_.folders[QString()] = ftp_.listing();
+    if (ok && ftp_.listingOfFolder()) {
+        remote_.root = RemoteEntry{QFileInfo(folder_).fileName(), RemoteEntry::Kind::Folder, -1, {}};
+        return listNextFolder();
+    }
     phase_ = Phase::ListingParent;
     if (!ftp_.beginList(parentPath_)) onParentListed(false);
 }
@@ -239,7 +254,7 @@ void TransferRun::makePlan() {
         pendingFolders_ = true;
         pendingSubject_ = remotePath(folder);
     }
-    if (!makeCopyFolder()) return;
+    if (!plan_.sends.empty() && !makeCopyFolder()) return;
     next_ = 0;
     verifyNextResume();
 }

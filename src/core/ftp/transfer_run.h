@@ -72,6 +72,7 @@ private:
         Idle,
         Connecting,
         ProbingCertificate,
+        ListingRoot,
         ListingParent,
         Listing,
         AskingTimes,
@@ -86,6 +87,7 @@ private:
     void advance(int waitMs);
     void onDone(bool ok);
     void onConnected(bool ok);
+    void onRootListed(bool ok);
     void onParentListed(bool ok);
     void listNextFolder();
     void onFolderListed(bool ok);

@@ -121,4 +121,26 @@ TEST_F(SftpSyncTest, AnUnknownHostKeyIsRefusedWithItsFingerprint) {
     EXPECT_FALSE(QFileInfo::exists(remote.file("w")));
 }
 
+TEST_F(SftpSyncTest, AFileWhereThePublishedFolderGoesIsNoFolder) {
+    local.write("w/a.jpg", "a");
+    remote.write("w", "a file");
+    upload(local.file("w"));
+    EXPECT_EQ(run->failure().kind, Kind::NotAFolder) << run->failure().detail.toStdString();
+    EXPECT_EQ(readAll(remote.file("w")), "a file");
+}
+
+TEST_F(SftpSyncTest, AChangedHostKeyIsRefusedWhateverWasAccepted) {
+    // The known hosts hold another key of the same type for this server.
+    const QList<QByteArray> other = key.publicLine().split(' ');
+    ASSERT_GE(other.size(), 2);
+    QDir().mkpath(home.file(".ssh"));
+    home.write(".ssh/known_hosts", QStringLiteral("[127.0.0.1]:%1 ").arg(server.port()).toLatin1() + other[0] +
+                                       ' ' + other[1] + '\n');
+    local.write("w/a.jpg", "a");
+    upload(local.file("w"));
+    EXPECT_EQ(run->failure().kind, Kind::HostKeyChanged);
+    EXPECT_EQ(run->failure().fingerprint, server.hostKeyFingerprint());
+    EXPECT_FALSE(QFileInfo::exists(remote.file("w")));
+}
+
 }  // namespace

@@ -260,11 +260,19 @@ TEST_F(TransferRunTest, ARemoteFileWhereAFolderGoesStopsBeforeAnythingIsSent) {
     local.write("w/images/a.jpg", "a");
     local.write("w/index.html", "page");
     home.write("w/images", "a file");
+    home.write("file-not-folder/w", "a file too");
     upload(local.file("w"));
     EXPECT_EQ(run->failure().kind, Kind::NotAFolder);
     EXPECT_TRUE(run->failure().message.contains("/w/images")) << run->failure().message.toStdString();
+
+    TransferJob j = job(local.file("w"));
+    j.target.remoteFolder = "file-not-folder";
+    upload(j);
+    EXPECT_EQ(run->failure().kind, Kind::NotAFolder) << log.join('\n').toStdString();
+    EXPECT_TRUE(run->failure().message.contains("/file-not-folder/w")) << run->failure().message.toStdString();
     EXPECT_EQ(uploads(), 0);
     EXPECT_EQ(readAll(home.file("w/images")), "a file");
+    EXPECT_EQ(countCommands("LIST"), 0) << "MLSD stays in use";
 }
 
 class SlowServerTest : public TransferRunTest {
