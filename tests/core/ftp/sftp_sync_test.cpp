@@ -34,9 +34,9 @@ protected:
     }
     // Runs the upload of `folder` to its end; the log lines come back.
     QStringList upload(const QString& folder) {
-        QStringList log;
-        run = std::make_unique<TransferRun>(quickFtpSettings(), TransferJob{target, folder},
-                                            [&log](const QString& line) { log << line; });
+        log.clear();
+        run = std::make_unique<TransferRun>(settings, TransferJob{target, folder},
+                                            [this](const QString& line) { log << line; });
         if (run->start()) {
             const QDeadlineTimer limit(30000);
             while (!run->step(20) && !limit.hasExpired()) {
@@ -49,6 +49,9 @@ protected:
     ScopedTempRoot tempRoot;
     ScopedEnv homeEnv{"HOME", QFile::encodeName(home.path())};
     ScopedEnv noAgent{"SSH_AUTH_SOCK"};
+    // The run keeps a reference to its settings and its log for its life.
+    const FtpSettings settings = quickFtpSettings();
+    QStringList log;
     PublishTarget target;
     std::unique_ptr<TransferRun> run;
 };
