@@ -211,11 +211,12 @@ async function timedPlay(page) {
     const play = shown.slice(first);
     const t0 = play[0].at;
     const lateness = play.map((detail) => detail.at - t0 - detail.start);
+    const shownCount = new Set(play.map((detail) => detail.phase)).size;
     return {
       phases: player.comic.phases.length,
       total: player.total,
-      shown: new Set(play.map((detail) => detail.phase)).size,
-      skipped: player.comic.phases.length - new Set(play.map((detail) => detail.phase)).size,
+      shown: shownCount,
+      skipped: player.comic.phases.length - shownCount,
       maxLate: Math.max(...lateness),
       lastLate: lateness[lateness.length - 1],
       endLate: window.endedAt - t0 - player.total,

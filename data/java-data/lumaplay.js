@@ -337,7 +337,6 @@
         isBox: isBox(points, box),
         path: outlinePath(points),
         rest: k === 0 || previous.page !== page || time > STEP_MS,
-        kind: '',
       });
       start += time;
     }
@@ -424,8 +423,7 @@
   function applyKinds(comic, kinds) {
     if (!kinds) return;
     comic.phases.forEach((phase, k) => {
-      phase.kind = kinds[k];
-      phase.rest = phase.kind === 'r';
+      phase.rest = kinds[k] === 'r';
     });
   }
 
@@ -448,7 +446,8 @@
     return entries;
   }
 
-  // Index of the entry on screen at `position`: the last one that has begun.
+  // Index of the entry on screen at `position`: the last one that has begun
+  // (of anything with a `start`, such as the page runs).
   function entryAt(entries, position) {
     let low = 0;
     let high = entries.length - 1;
@@ -784,7 +783,6 @@
     // rest of the property file is still on its way (see setComic).
     constructor(root, comic, pictures, stage, complete) {
       this.root = root;
-      this.comic = comic;
       this.pictures = pictures;
       this.stage = stage;
       this.speed = 1;
@@ -825,8 +823,7 @@
       this.comic = comic;
       this.runs = pageRuns(comic.phases);
       this.rests = comic.phases.filter((phase) => phase.rest).map((phase) => phase.number);
-      this.entries = buildTimetable(comic.phases, this.reducedMotion());
-      this.root.dataset.motion = this.reducedMotion() ? 'reduced' : 'full';
+      this.useTimetable();
       const last = comic.phases[comic.phases.length - 1];
       this.total = last ? last.start + last.time : 0;
     }
@@ -849,13 +846,17 @@
       this.refresh(false);
     }
 
+    useTimetable() {
+      this.entries = buildTimetable(this.comic.phases, this.reducedMotion());
+      this.root.dataset.motion = this.reducedMotion() ? 'reduced' : 'full';
+    }
+
     // The timetable changes with the reader's motion setting; the phase on
     // screen stays (or the rest that stands for it).
     updateMotion() {
       const position = this.position();
       const current = this.entries[this.shownIndex];
-      this.entries = buildTimetable(this.comic.phases, this.reducedMotion());
-      this.root.dataset.motion = this.reducedMotion() ? 'reduced' : 'full';
+      this.useTimetable();
       this.shownIndex = -1;
       if (current) this.show(entryOfPhase(this.entries, current.phase.number), position);
     }
@@ -1118,12 +1119,7 @@
     // before it, for a step back.
     wantedPages(position) {
       const runs = this.runs;
-      let low = 0;
-      let high = runs.length - 1;
-      while (low < high) {
-        const middle = (low + high + 1) >> 1;
-        if (runs[middle].start <= position) low = middle; else high = middle - 1;
-      }
+      const low = entryAt(runs, position);
       const pages = [runs[low].page];
       const add = (page) => { if (!pages.includes(page)) pages.push(page); };
       for (let i = low + 1; i < runs.length && (i === low + 1 || runs[i].start < position + AHEAD_MS); i++) {
@@ -1427,15 +1423,16 @@
     element('lp-restart').addEventListener('click', () => player.restart());
     element('lp-previous').addEventListener('click', () => player.step(-1));
     element('lp-next').addEventListener('click', () => player.step(1));
+    const saveSettings = () => memory.write('settings', { speed: player.speed, tapMode: player.tapMode });
     for (const button of speedButtons) {
       button.addEventListener('click', () => {
         player.setSpeed(Number(button.dataset.speed));
-        memory.write('settings', { speed: player.speed, tapMode: player.tapMode });
+        saveSettings();
       });
     }
     tapButton.addEventListener('click', () => {
       player.setTapMode(!player.tapMode);
-      memory.write('settings', { speed: player.speed, tapMode: player.tapMode });
+      saveSettings();
     });
     scrubber.addEventListener('input', () => {
       const index = Number(scrubber.value) - 1;
@@ -1524,7 +1521,7 @@
 
   // Offers the region where the reader left this comic; the play waits,
   // paused at the beginning, until the reader chooses (or plays).
-  function offerResume(root, player, phase) {
+  function offerResume(player, phase) {
     const offer = element('lp-offer');
     const resume = element('lp-resume');
     const fromStart = element('lp-from-start');
@@ -1568,7 +1565,7 @@
     document.addEventListener('visibilitychange', save);
   }
 
-  function connectPictureState(root) {
+  function connectPictureState() {
     const wait = element('lp-wait');
     const placeholder = element('lp-placeholder');
     const text = element('lp-placeholder-text');
@@ -1604,7 +1601,7 @@
     const settings = readSettings();
     player.speed = settings.speed;
     player.tapMode = settings.tapMode;
-    player.onPicture = connectPictureState(root);
+    player.onPicture = connectPictureState();
     const number = complete ? readFragment() : -1;
     const first = comic.phases[number] || comic.phases[0];
     pictures.want(player.wantedPages(first.start));
@@ -1619,7 +1616,7 @@
     if (player.seekPhase(number)) return player;
     if (left >= 0 && player.restIndex(left) > 0) {
       player.seekEntry(0);
-      offerResume(root, player, left);
+      offerResume(player, left);
     } else if (document.visibilityState === 'hidden') {
       player.seekEntry(0);
       resumeWhenShown(true);

@@ -167,14 +167,14 @@ const TransferFailure& runOnce(const FtpSettings& settings, const TransferJob& j
 }  // namespace
 
 int runUpload(const QStringList& args) {
-    CINIFile settingsFile;
-    settingsFile.iniFileName = fileInFolder(ProgramFolder::current().path, QStringLiteral("Tavrel.ini"));
-    PublishSettings publish = readPublishDefaults(settingsFile);
-    UploadOptions options;
     if (args.contains(QStringLiteral("--help"))) {
         cliPrint(QString::fromUtf8(kUploadUsage) + QLatin1Char('\n'));
         return 0;
     }
+    CINIFile settingsFile;
+    settingsFile.iniFileName = fileInFolder(ProgramFolder::current().path, QStringLiteral("Tavrel.ini"));
+    PublishSettings publish = readPublishDefaults(settingsFile);
+    UploadOptions options;
     if (!parseUploadArgs(args, options, publish)) return 2;
     if (!QFileInfo(options.folder).isDir())
         return cliFail(QStringLiteral("no such folder: %1").arg(options.folder));

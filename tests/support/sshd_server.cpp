@@ -1,9 +1,6 @@
 #include "support/sshd_server.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <pwd.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include "support/ftp_server.h"
 
 namespace {
 
@@ -21,20 +20,6 @@ constexpr int kStopLimitMs = 3000;
 constexpr int kPollMs = 20;
 // Another process may take the free port between our look and sshd's bind.
 constexpr int kListenAttempts = 3;
-
-// A port nobody listens on at the moment.
-int freeLoopbackPort() {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (s < 0) return 0;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    const bool ok = ::bind(s, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
-                    ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) == 0;
-    ::close(s);
-    return ok ? ntohs(address.sin_port) : 0;
-}
 
 // Started as root, sshd insists on its privilege separation folder, which
 // the system's own service would have made.
@@ -116,7 +101,7 @@ SshTestServer::SshTestServer(const QStringList& hostKeyTypes) : hostKeyTypes_(ho
     dir_.write(QStringLiteral("authorized_keys"), {});
     ensurePrivilegeSeparationFolder();
     for (int attempt = 0; attempt < kListenAttempts && port_ == 0; ++attempt) {
-        const int port = freeLoopbackPort();
+        const int port = unusedLoopbackPort();
         if (port != 0 && listen(port)) port_ = port;
     }
     if (port_ != 0) failure_.clear();

@@ -29,15 +29,3 @@ QStringList filesUnder(const QString& root) {
 }
 
 QString fixture(const QString& name) { return QStringLiteral(TAVREL_TEST_DATA_DIR "/") + name; }
-
-ScopedTempRoot::ScopedTempRoot()
-    : previous_(qgetenv("TMPDIR")), hadPrevious_(qEnvironmentVariableIsSet("TMPDIR")) {
-    qputenv("TMPDIR", root_.path().toLocal8Bit());
-}
-
-ScopedTempRoot::~ScopedTempRoot() {
-    if (hadPrevious_)
-        qputenv("TMPDIR", previous_);
-    else
-        qunsetenv("TMPDIR");
-}

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "support/scoped_env.h"
+
 // A fresh folder for one test, removed afterwards.
 class TempDir {
 public:
@@ -31,14 +33,6 @@ private:
 // while it lives, so files a test leaves in "the system's temporary folder"
 // never meet those of a test running beside it.
 class ScopedTempRoot {
-public:
-    ScopedTempRoot();
-    ~ScopedTempRoot();
-    ScopedTempRoot(const ScopedTempRoot&) = delete;
-    ScopedTempRoot& operator=(const ScopedTempRoot&) = delete;
-
-private:
     TempDir root_;
-    QByteArray previous_;
-    bool hadPrevious_;
+    ScopedEnv tmpDir_{"TMPDIR", root_.path().toLocal8Bit()};
 };

@@ -44,6 +44,11 @@ void receiveInto(CURL* h, QByteArray* buffer) {
     curlApi()->easy_setopt(h, CURLOPT_WRITEDATA, buffer);
 }
 
+// A request that transfers nothing: a login, or commands alone.
+void askNoBody(CURL* h) {
+    curlApi()->easy_setopt(h, CURLOPT_NOBODY, 1L);
+}
+
 // Replies that say the server does not know a command.
 bool commandUnknown(long replyCode) {
     return replyCode == 500 || replyCode == 502 || replyCode == 504;
@@ -123,9 +128,6 @@ bool CFTP::beginConnect(const QString& serverURL, const QString& userName, const
     target_.host = address->host;
     target_.port = address->port;
     address_ = *address;
-    const long tls[] = {CURLUSESSL_NONE, CURLUSESSL_TRY, CURLUSESSL_ALL};
-    useSsl_ = tls[static_cast<int>(connection_.tls)];
-    passive_ = connection_.passive;
     return takeLogin(userName, passwd, function) && beginLogin(function);
 }
 
@@ -140,10 +142,11 @@ bool CFTP::beginOpen(const PublishTarget& target) {
     if (!address || address->port != 0 || target.port < 0 || target.port > 65535)
         return fail(QStringLiteral("Invalid server name: %1").arg(target.host.simplified()), function);
     connection_ = settings_;
+    // The target, not the settings, decides on TLS and the transfer mode.
+    connection_.tls = target.protocol == RemoteProtocol::Ftps ? FtpTls::Required : FtpTls::Off;
+    connection_.passive = target.passive;
     target_ = target;
     address_ = {address->host, target.port};
-    useSsl_ = target.protocol == RemoteProtocol::Ftps ? CURLUSESSL_ALL : CURLUSESSL_NONE;
-    passive_ = target.passive;
     return takeLogin(target.userName, target.password, function) && beginLogin(function);
 }
 
@@ -173,8 +176,7 @@ bool CFTP::beginLogin(const QString& function) {
         return true;
     };
     // Logging in without a transfer checks the login now.
-    return start(std::move(request), loginPath(), false,
-                 [](CURL* h) { curlApi()->easy_setopt(h, CURLOPT_NOBODY, 1L); });
+    return start(std::move(request), loginPath(), false, &askNoBody);
 }
 
 QByteArray CFTP::loginPath() const {
@@ -206,7 +208,7 @@ bool CFTP::beginChangeDir(const QString& remoteDir) {
     if (!requireConnection(function)) return false;
     const std::optional<QByteArray> path = remoteName(target, function);
     if (!path || !beginQuoteLines({"CWD " + *path}, std::make_unique<Request>(function), QByteArray(), false,
-                                  [](CURL* h) { curlApi()->easy_setopt(h, CURLOPT_NOBODY, 1L); }))
+                                  &askNoBody))
         return false;
     request_->then = [this, target] {
         cwd_ = target;
@@ -237,33 +239,29 @@ bool CFTP::deleteFile(const QString& remotePath) {
 }
 
 bool CFTP::beginCommand(RemoteCommand::Kind kind, const QString& remotePath, const QString& function) {
-    if (!requireConnection(function)) return false;
     RemoteCommand command;
     command.kind = kind;
     command.path = remotePath;
-    return beginQuoted({command}, std::make_unique<Request>(function), loginPath(), false,
-                       [](CURL* h) { curlApi()->easy_setopt(h, CURLOPT_NOBODY, 1L); });
+    return beginCommandsAs({command}, function);
 }
 
 bool CFTP::beginCommands(const QList<RemoteCommand>& commands) {
-    const QString function = QStringLiteral("FtpCommand");
-    if (!requireConnection(function)) return false;
-    return beginQuoted(commands, std::make_unique<Request>(function), loginPath(), false,
-                       [](CURL* h) { curlApi()->easy_setopt(h, CURLOPT_NOBODY, 1L); });
+    return beginCommandsAs(commands, QStringLiteral("FtpCommand"));
+}
+
+bool CFTP::beginCommandsAs(const QList<RemoteCommand>& commands, const QString& function) {
+    return requireConnection(function) &&
+           beginQuoted(commands, std::make_unique<Request>(function), loginPath(), false, &askNoBody);
 }
 
 bool CFTP::beginQuoted(const QList<RemoteCommand>& commands, std::unique_ptr<Request> request,
                        const QByteArray& path, bool folder, const std::function<void(CURL*)>& options) {
     QList<QByteArray> lines;
+    // Names that cannot be sent are refused with their own message.
+    const auto encode = [this, &request](const QString& text) { return remoteName(text, request->function); };
     for (const RemoteCommand& command : commands) {
-        // Names that cannot be sent are refused with their own message.
-        if (command.kind != RemoteCommand::Kind::Quit && !remoteName(command.path, request->function))
-            return false;
-        if (command.kind == RemoteCommand::Kind::Rename && !remoteName(command.to, request->function))
-            return false;
-        const std::optional<QList<QByteArray>> converted = commandLines(
-            target_.protocol, command, [this](const QString& text) { return encodeRemote(text); });
-        if (!converted) return fail(QStringLiteral("The name cannot be sent."), request->function);
+        const std::optional<QList<QByteArray>> converted = commandLines(target_.protocol, command, encode);
+        if (!converted) return false;
         lines += *converted;
     }
     return beginQuoteLines(lines, std::move(request), path, folder, options);
@@ -539,8 +537,7 @@ bool CFTP::finish(CURLcode code) {
     if (done->after) done->after();
     if (code == CURLE_OK) return !done->then || done->then();
     if (done->instead && done->instead(replyCode)) return true;
-    lastReplyCode_ = replyCode;
-    return failWithCode(code, done->function);
+    return failWithCode(code, done->function, replyCode);
 }
 
 bool CFTP::fail(const QString& text, const QString& function) {
@@ -552,11 +549,10 @@ bool CFTP::fail(const QString& text, const QString& function) {
     return false;
 }
 
-bool CFTP::failWithCode(CURLcode code, const QString& function) {
+bool CFTP::failWithCode(CURLcode code, const QString& function, long replyCode) {
     const QString message = session_    ? session_->errorMessage(code)
                             : curlApi() ? QString::fromUtf8(curlApi()->easy_strerror(code))
                                         : curlLoadError();
-    const long replyCode = lastReplyCode_;
     (void)fail(QStringLiteral("%1 : %2").arg(int(code)).arg(message), function);
     lastCode_ = code;
     lastReplyCode_ = replyCode;
@@ -657,8 +653,9 @@ void CFTP::applyConnectionOptions() {
         // Every path is sent absolute, so libcurl never walks folders.
         curlApi()->easy_setopt(h, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
         // Active mode: the server connects back to the address of the control connection.
-        curlApi()->easy_setopt(h, CURLOPT_FTPPORT, passive_ ? nullptr : "-");
-        curlApi()->easy_setopt(h, CURLOPT_USE_SSL, useSsl_);
+        curlApi()->easy_setopt(h, CURLOPT_FTPPORT, connection_.passive ? nullptr : "-");
+        const long tls[] = {CURLUSESSL_NONE, CURLUSESSL_TRY, CURLUSESSL_ALL};
+        curlApi()->easy_setopt(h, CURLOPT_USE_SSL, tls[static_cast<int>(connection_.tls)]);
         applyTlsOptions(h);
         curlApi()->easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, idle);
         curlApi()->easy_setopt(h, CURLOPT_ACCEPTTIMEOUT_MS, idle * 1000L);

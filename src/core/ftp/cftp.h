@@ -138,6 +138,7 @@ private:
 
     [[nodiscard]] bool beginCommand(RemoteCommand::Kind kind, const QString& remotePath,
                                     const QString& function);
+    [[nodiscard]] bool beginCommandsAs(const QList<RemoteCommand>& commands, const QString& function);
     [[nodiscard]] bool takeLogin(const QString& userName, const QString& passwd, const QString& function);
     [[nodiscard]] bool beginLogin(const QString& function);
     [[nodiscard]] QByteArray loginPath() const;
@@ -164,7 +165,8 @@ private:
                              const std::function<void(CURL*)>& options);
     [[nodiscard]] bool finish(CURLcode code);
     [[nodiscard]] bool fail(const QString& text, const QString& function);
-    [[nodiscard]] bool failWithCode(CURLcode code, const QString& function);
+    // `replyCode`: the server's last reply code for the request, 0 when none.
+    [[nodiscard]] bool failWithCode(CURLcode code, const QString& function, long replyCode = 0);
     [[nodiscard]] bool requireConnection(const QString& function);
     // The bytes of the absolute `path` on an open connection; nothing (with
     // the error texts set) otherwise.
@@ -182,14 +184,13 @@ private:
     QString serverURL_;
     QString proxy_;
     QString uAgent_;
-    // Taken at `connect` / `beginOpen`.
+    // Taken at `connect` / `beginOpen`; `beginOpen` puts the target's TLS
+    // and transfer mode in.
     FtpSettings connection_;
     PublishTarget target_;
     ServerAddress address_;
     QByteArray userBytes_;
     QByteArray passwdBytes_;
-    long useSsl_ = CURLUSESSL_NONE;
-    bool passive_ = false;
     QString cwd_ = QStringLiteral("/");
     // MLSD refused once: the connection lists with LIST from then on.
     bool machineListingRefused_ = false;

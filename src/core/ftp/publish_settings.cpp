@@ -46,13 +46,13 @@ const std::vector<Field>& fields() {
     return list;
 }
 
-// "1"/"0" in the settings file; anything else keeps `fallback`.
 PublishSettings programDefaults(const ProgramFolder& program) {
     CINIFile settingsFile;
     settingsFile.iniFileName = fileInFolder(program.path, QStringLiteral("Tavrel.ini"));
     return readPublishDefaults(settingsFile);
 }
 
+// "1"/"0" in the settings file; anything else keeps `fallback`.
 bool switchValue(const QString& text, bool fallback) {
     const QString t = text.trimmed();
     if (t == QStringLiteral("1")) return true;

@@ -1,6 +1,7 @@
 # Sources of core/ftp, listed explicitly.
 list(APPEND TAVREL_CORE_SOURCES
   ftp/byte_size_text.cpp
+  ftp/transfer_rate.cpp
   ftp/certificate_trust.cpp
   ftp/cftp.cpp
   ftp/curl_library.cpp

@@ -6,11 +6,10 @@
 
 #include "core/ftp/curl_library.h"
 #include "core/ftp/known_hosts.h"
+#include "core/ftp/publish_settings.h"
 #include "core/project/working_folder.h"
 
 namespace {
-
-constexpr int kSshPort = 22;
 
 // The key files OpenSSH offers by default, in its order.
 constexpr const char* kDefaultKeyNames[] = {"id_ed25519", "id_ecdsa", "id_rsa"};
@@ -81,8 +80,9 @@ int onHostKey(void* data, int /*keyType*/, const char* key, size_t length) {
 // not known. libcurl matches the name as the URL gives it.
 QByteArray keyTypeHint(const SshHostKeyCheck& check) {
     const QList<KnownHostEntry> entries = knownEntries(check);
-    const QString name =
-        check.port == kSshPort ? check.host : QStringLiteral("[%1]:%2").arg(check.host).arg(check.port);
+    const QString name = check.port == defaultPort(RemoteProtocol::Sftp)
+                             ? check.host
+                             : QStringLiteral("[%1]:%2").arg(check.host).arg(check.port);
     for (const char* type : kKeyTypePreference)
         for (const KnownHostEntry& e : entries)
             if (e.marker == KnownHostEntry::Marker::None && e.keyType == type)
@@ -98,18 +98,15 @@ std::shared_ptr<QTemporaryFile> writeHint(const QByteArray& hint) {
     return file;
 }
 
-bool holds(const std::shared_ptr<QTemporaryFile>& file, const QByteArray& hint) {
-    QFile f(file->fileName());
-    return f.open(QIODevice::ReadOnly) && f.readAll() == hint;
-}
-
+// Chooses the hint once per host: every request of a connection sets the
+// options again, and the known hosts need not be read for each file sent.
 void applyKeyTypeHint(const CurlApi& api, CURL* h, SshHostKeyCheck& check) {
-    const QByteArray hint = keyTypeHint(check);
-    if (hint.isEmpty()) {
-        check.keyTypeHint.reset();
-        return;
+    const QString hostPort = QStringLiteral("%1:%2").arg(check.host).arg(check.port);
+    if (check.keyTypeHintFor != hostPort) {
+        check.keyTypeHintFor = hostPort;
+        const QByteArray hint = keyTypeHint(check);
+        check.keyTypeHint = hint.isEmpty() ? nullptr : writeHint(hint);
     }
-    if (!check.keyTypeHint || !holds(check.keyTypeHint, hint)) check.keyTypeHint = writeHint(hint);
     if (check.keyTypeHint)
         api.easy_setopt(h, CURLOPT_SSH_KNOWNHOSTS,
                         QFile::encodeName(check.keyTypeHint->fileName()).constData());
@@ -117,7 +114,7 @@ void applyKeyTypeHint(const CurlApi& api, CURL* h, SshHostKeyCheck& check) {
 
 void applyHostKeyCheck(const CurlApi& api, CURL* h, const PublishTarget& target, SshHostKeyCheck& check) {
     check.host = target.host;
-    check.port = target.port == 0 ? kSshPort : target.port;
+    check.port = portOf(target);
     check.acceptedFingerprint = target.acceptedHostKey.trimmed();
     check.knownHostsFiles = knownHostsFiles();
     const curl_sshhostkeycallback callback = &onHostKey;

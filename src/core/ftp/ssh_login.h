@@ -37,6 +37,7 @@ struct SshHostKeyCheck {
     // The host's known key in a file of its own, which libcurl reads to ask
     // the server for that key type (it never reads or writes the user's files).
     std::shared_ptr<QTemporaryFile> keyTypeHint;
+    QString keyTypeHintFor;  // "host:port" the hint was chosen for
 };
 
 // Sets the SSH options for `target` on `h`: the authentication types, the

@@ -77,7 +77,7 @@ void planFile(const LocalEntry& file, const RemoteView& remote, SyncPlan& plan) 
     }
     SyncSend send{file.path, file.size, file.modified};
     send.targetExists = target != nullptr;
-    const RemoteEntry* part = remote.entry(join(parentOf(file.path), partName(nameOf(file.path))));
+    const RemoteEntry* part = remote.entry(partPath(file.path));
     if (part != nullptr && part->kind == RemoteEntry::Kind::File) {
         send.partExists = true;
         // A part written before the file last changed belongs to an older version.
@@ -90,7 +90,7 @@ void planFile(const LocalEntry& file, const RemoteView& remote, SyncPlan& plan) 
 void planDeletions(const std::vector<LocalEntry>& local, const RemoteView& remote, SyncPlan& plan) {
     QSet<QString> kept;
     for (const LocalEntry& e : local) kept.insert(e.path);
-    for (const SyncSend& s : plan.sends) kept.insert(join(parentOf(s.path), partName(nameOf(s.path))));
+    for (const SyncSend& s : plan.sends) kept.insert(partPath(s.path));
     QStringList folders;
     QStringList protectedPaths;
     for (const auto& [folder, listing] : remote.tree().folders) {
@@ -126,6 +126,10 @@ bool judgedByTime(const QString& path) {
 
 QString partName(const QString& fileName) {
     return QLatin1Char('.') + fileName + kPartSuffix;
+}
+
+QString partPath(const QString& path) {
+    return join(parentOf(path), partName(nameOf(path)));
 }
 
 QStringList foldersToList(const std::vector<LocalEntry>& local, const RemoteTree& remote,

@@ -49,6 +49,8 @@ struct SyncPlan {
 
 // The temporary name a file is uploaded under before it is renamed.
 [[nodiscard]] QString partName(const QString& fileName);
+// The temporary path, in the same folder, of the file at the relative `path`.
+[[nodiscard]] QString partPath(const QString& path);
 
 // The remote folders still to be listed before the plan can be made: the
 // ones that exist and that the export fills (or, with `deleteRemoved`,

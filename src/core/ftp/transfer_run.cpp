@@ -28,11 +28,6 @@ const QString kCopyFailed = QStringLiteral("# 作業用フォルダへのコピ�
 // start of the same file.
 constexpr qint64 kResumeCheckBytes = 64 * 1024;
 
-QString partPath(const QString& relative) {
-    const qsizetype slash = relative.lastIndexOf(QLatin1Char('/'));
-    return relative.left(slash + 1) + partName(relative.mid(slash + 1));
-}
-
 qint64 resumeCheckStart(const SyncSend& send) {
     return std::max<qint64>(0, send.resumeFrom - kResumeCheckBytes);
 }

@@ -28,11 +28,6 @@ constexpr int kButtonHeight = 33;
 constexpr int kSliceMs = 15;
 // The progress bar's steps over the bytes to send.
 constexpr int kSteps = 1000;
-// The rate is taken over this much of the recent past, and shown anew at
-// most this often, so it neither jumps nor flickers; the window is long
-// enough to even out the burst that first fills the socket's buffers.
-constexpr qint64 kRateWindowMs = 10000;
-constexpr qint64 kRateShownEveryMs = 250;
 
 const QString kTitle = QStringLiteral("ファイルの転送");
 
@@ -106,8 +101,7 @@ void FormFTP::startRun() {
     Command1->setEnabled(false);
     cancel_->setEnabled(true);
     rate_->clear();
-    samples_.clear();
-    shownAt_ = -1;
+    rateOfRun_ = TransferRate();
     clock_.start();
     if (!run_->start()) {
         // Nothing to upload, nowhere to: no run, nothing to tell.
@@ -144,14 +138,9 @@ void FormFTP::showProgress() {
 }
 
 void FormFTP::showRate(qint64 done, qint64 total) {
-    const qint64 now = clock_.elapsed();
-    samples_.emplace_back(now, done);
-    while (samples_.size() > 1 && now - samples_.front().first > kRateWindowMs) samples_.pop_front();
-    if (shownAt_ >= 0 && now - shownAt_ < kRateShownEveryMs) return;
-    const auto& [then, doneThen] = samples_.front();
-    if (now - then < kRateShownEveryMs) return;
-    shownAt_ = now;
-    const qint64 bytesPerSecond = (done - doneThen) * 1000 / (now - then);
+    const std::optional<qint64> rate = rateOfRun_.sample(clock_.elapsed(), done);
+    if (!rate) return;
+    const qint64 bytesPerSecond = *rate;
     if (bytesPerSecond <= 0) {
         rate_->setText(QStringLiteral("待機中…"));
         return;

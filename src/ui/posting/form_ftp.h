@@ -2,13 +2,13 @@
 
 #include "core/ftp/ftp_settings.h"
 #include "core/ftp/transfer_failure.h"
+#include "core/ftp/transfer_rate.h"
 #include "core/ftp/transfer_run.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 
-#include <deque>
 #include <memory>
 
 class Prompter;
@@ -80,7 +80,6 @@ private:
     TransferJob job_;
     TransferFailure failure_;
     // Bytes sent at moments of the last few seconds, for the rate.
-    std::deque<std::pair<qint64, qint64>> samples_;
+    TransferRate rateOfRun_;
     QElapsedTimer clock_;
-    qint64 shownAt_ = -1;
 };

@@ -66,7 +66,7 @@ void PasswordKeyring::ask(Access access, const QString& account, const QString& 
     if (!worker_) {
         worker_ = new KeyringWorker;
         worker_->moveToThread(keyringThread());
-        connect(static_cast<KeyringWorker*>(worker_), &KeyringWorker::answer, this, &PasswordKeyring::answer);
+        connect(worker_, &KeyringWorker::answer, this, &PasswordKeyring::answer);
     }
     const quint64 request = ++nextRequest_;
     auto* timer = new QTimer(this);
@@ -74,8 +74,7 @@ void PasswordKeyring::ask(Access access, const QString& account, const QString& 
     connect(timer, &QTimer::timeout, this, [this, request] { answer(request, false, false, QString()); });
     pending_.insert(request, Pending{std::move(finished), timer});
     timer->start(waitMs_);
-    auto* worker = static_cast<KeyringWorker*>(worker_);
-    QMetaObject::invokeMethod(worker, [worker, access, account, password, request] {
+    QMetaObject::invokeMethod(worker_, [worker = worker_, access, account, password, request] {
         QKeychain::Job* job = nullptr;
         switch (access) {
             case Access::Read:

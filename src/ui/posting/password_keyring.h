@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+class KeyringWorker;
 class QTimer;
 
 // Passwords the author asked to keep, in the system keyring. The keyring is
@@ -45,7 +46,7 @@ private:
 
     int waitMs_;
     bool available_ = true;
-    QObject* worker_ = nullptr;  // lives on the keyring thread
+    KeyringWorker* worker_ = nullptr;  // lives on the keyring thread
     quint64 nextRequest_ = 0;
     struct Pending {
         std::function<void(Answer)> finished;

@@ -134,7 +134,6 @@ void PostingFlow::runTransfer(const QString& folder, const PublishTarget& target
         connect(transfer_, &FormFTP::transferFinished, this, &PostingFlow::transferEnded);
     }
     setUploading(true);
-    posting_ = notify;
     transfer_->setVariables(folder, target, notify);
     transfer_->show();
     transfer_->startFTP();
@@ -147,7 +146,8 @@ void PostingFlow::transferEnded() {
     const TransferJob& job = transfer_->job();
     const PublishTarget& tried = job.target;
     const bool keysOnly = tried.protocol == RemoteProtocol::Sftp && tried.password.isEmpty();
-    if (!posting_ && transfer_->failure().kind == TransferFailure::Kind::LoginRefused &&
+    // A run that posts to the service is the one with the notification.
+    if (!job.notify && transfer_->failure().kind == TransferFailure::Kind::LoginRefused &&
         (publishLogin_.refused(tried) || keysOnly)) {
         PublishTarget again = tried;
         again.password.clear();

@@ -75,7 +75,6 @@ private:
     PasswordKeyring keyring_;
     PublishLogin publishLogin_;
     bool uploading_ = false;
-    bool posting_ = false;  // the run under way posts to the service
     QPointer<frmLogin> login_;
     QPointer<FormPromise> promise_;
     QPointer<FormComiHead> comiHead_;

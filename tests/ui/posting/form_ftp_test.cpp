@@ -143,9 +143,13 @@ protected:
         o.readLimit = 200 * 1024;
         return o;
     }
-    // Waits (bounded) until bytes are on their way and their rate is shown.
+    // Waits (bounded) until bytes are on their way and their rate is shown;
+    // on a busy machine the first figure may come from a quarter second in
+    // which nothing moved yet ("待機中…").
     bool bytesMoving() {
-        return QTest::qWaitFor([this] { return bar()->value() > 0 && !rate().isEmpty(); }, 10000);
+        return QTest::qWaitFor(
+            [this] { return bar()->value() > 0 && !rate().isEmpty() && rate() != QStringLiteral("待機中…"); },
+            10000);
     }
 };
 

@@ -5,7 +5,7 @@
 #include "support/qt_printers.h"
 #include "support/scoped_env.h"
 #include "support/scripted_prompter.h"
-#include "support/sshd_server.h"
+#include "support/sftp_fixture.h"
 
 #include <QProcess>
 #include <QSettings>
@@ -110,12 +110,10 @@ TEST_F(UntrustedCertificateTest, DecliningEndsTheRunWithItsReasonAndKeepsNothing
 
 // A real sshd whose host key the author's known hosts (in a HOME of the
 // test's own) do not list yet.
-class HostKeyTest : public ::testing::Test {
+class HostKeyTest : public SftpServerFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(server.running()) << server.failure().toStdString();
-        ASSERT_FALSE(key.privateKey.isEmpty());
-        server.authorize(key);
+        SftpServerFixture::SetUp();
         local.write("comic/index.html", "<html>");
         target = server.loginTarget(key, remote.path());
     }
@@ -123,15 +121,10 @@ protected:
     [[nodiscard]] bool arrived() const { return readAll(remote.file("comic/index.html")) == "<html>"; }
 
     ScopedTempRoot tempRoot;
-    TempDir local;  // the author's folder, key and settings
-    TempDir home;
-    TempDir remote;
     ScopedEnv homeEnv{"HOME", QFile::encodeName(home.path())};
     ScopedEnv noAgent{"SSH_AUTH_SOCK"};
-    SshTestServer server;
-    SshKeyPair key = makeSshKeyPair(local.path(), QStringLiteral("author"));
     PublishTarget target;
-    TransferWindow window{local.file("user/user-settings.ini")};
+    TransferWindow window{local.file("user/user-settings.ini")};  // `local`: the author's folder and settings
 };
 
 TEST_F(HostKeyTest, AnUnknownKeyIsShownAndTakenOnceAlwaysOrNot) {
