@@ -769,11 +769,13 @@ describe('keys and accessibility', () => {
   test('the full-screen button and F ask for full screen and leave it', async () => {
     const page = await openViewer();
     await page.click('#lp-fullscreen');
-    await page.waitForFunction(() => document.fullscreenElement === document.getElementById('lumaplay'));
-    assert.equal(await page.getAttribute('#lp-fullscreen', 'aria-pressed'), 'true');
+    // The button follows the change event, which the browser fires a frame after the element changes.
+    const settled = (pressed) => page.waitForFunction((want) =>
+      (document.fullscreenElement === document.getElementById('lumaplay')) === want
+      && document.getElementById('lp-fullscreen').getAttribute('aria-pressed') === String(want), pressed);
+    await settled(true);
     await page.keyboard.press('f');
-    await page.waitForFunction(() => document.fullscreenElement === null);
-    assert.equal(await page.getAttribute('#lp-fullscreen', 'aria-pressed'), 'false');
+    await settled(false);
     await close(page);
   });
 });
