@@ -1,30 +1,26 @@
 // RedrawWorkCanvas of an unchanged 20-megapixel page at an unchanged zoom,
 // with ten regions, followed by the render of the viewport it causes. The
 // first redraw after a change of zoom is shown for comparison.
-#include <QTemporaryDir>
-
-#include "bench_support.h"
+#include "canvas_page.h"
 #include "core/geometry/outline.h"
-#include "ui/canvas/work_canvas.h"
+
+namespace {
+
+std::vector<std::vector<Point>> tenRectangles() {
+    std::vector<std::vector<Point>> regions;
+    for (int i = 0; i < 10; ++i)
+        regions.push_back(RectToPolygon({100 + 400 * i, 100 + 200 * i}, {500 + 400 * i, 900 + 200 * i}));
+    return regions;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     bench::useOffscreenPlatform();
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    const QString path = bench::writePhotoJpeg(dir.filePath("page20.jpg"), 5472, 3648);
-
-    bench::SilentPrompter prompter;
-    Session session{prompter, ProjectPlaces{}};
-    Work& work = session.workInPlace();
-    WorkCanvas canvas(session, prompter);
-    canvas.resize(1292, 812);
-    canvas.show();
-    canvas.SetPicLoad(path, 0);
-    for (int i = 0; i < 10; ++i)
-        work.workingPage.directions.push_back(
-            Direction::region(RectToPolygon({100 + 400 * i, 100 + 200 * i}, {500 + 400 * i, 900 + 200 * i})));
-    work.workingPage.directionCount = static_cast<int>(work.workingPage.directions.size());
-    QImage screen(canvas.viewport().size(), QImage::Format_ARGB32_Premultiplied);
+    bench::CanvasPage page(tenRectangles());
+    WorkCanvas& canvas = page.canvas;
+    QImage screen = page.screen();
 
     for (float zoom : {1.0f, 1.5f, 0.5f}) {
         canvas.setZoom(zoom);

@@ -8,10 +8,9 @@
 // A DrawingSurface for tests: records every call as one line of text and
 // answers the zoom, size and backing image it was given.
 //   "erase"
-//   "<style> <form> (x,y) ..."      style: red, hatched, blue, hover or the five numbers
+//   "<style> <form> (x,y) ..."      style: red, blue, hover, selected or the five numbers
 //   "<style> circle (x,y) r<radius>"
-//   "mark (x,y) <rx>x<ry>"
-//   "edge (x,y)-(x,y)"
+//   "label (x,y) <text>"
 class RecordingSurface : public DrawingSurface {
 public:
     float zHi = 1.0f;
@@ -27,11 +26,11 @@ public:
         if (outline.form == SurfaceOutline::Form::Circle) line += QStringLiteral(" r%1").arg(outline.radius);
         log << line;
     }
-    void markPoint(Point centre, int radiusX, int radiusY) override {
-        log << QStringLiteral("mark %1 %2x%3").arg(point(centre)).arg(radiusX).arg(radiusY);
+    void drawHandle(Point centre, bool persistent) override {
+        log << QStringLiteral("handle %1%2").arg(point(centre), persistent ? QString() : QStringLiteral(" transient"));
     }
-    void highlightEdge(Point from, Point to) override {
-        log << QStringLiteral("edge %1-%2").arg(point(from), point(to));
+    void drawLabel(Point at, const QString& text) override {
+        log << QStringLiteral("label %1 %2").arg(point(at), text);
     }
     [[nodiscard]] float zoom() const override { return zHi; }
     [[nodiscard]] QSize size() const override { return surfaceSize; }
@@ -59,9 +58,9 @@ public:
 private:
     static QString styleName(const DrawStyle& s) {
         if (s == RedOutlineStyle) return QStringLiteral("red");
-        if (s == HatchedOutlineStyle) return QStringLiteral("hatched");
         if (s == CommittedStyle) return QStringLiteral("blue");
         if (s == ListHoverStyle) return QStringLiteral("hover");
+        if (s == SelectedStyle) return QStringLiteral("selected");
         return QStringLiteral("%1/%2/%3/%4/%5")
             .arg(s.persistent ? 1 : 0)
             .arg(s.penWidth)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QSize>
 
 // What the direction list needs from the work canvas and the region editor.
@@ -17,4 +18,11 @@ public:
     // entry `index` on it as a temporary overlay (red, hatched). Entries
     // without points draw nothing.
     virtual void showHoverOverlay(int index) = 0;
+    // Takes that outline away again, when one is shown; other transient
+    // drawing stays.
+    virtual void hideHoverOverlay() = 0;
+    // The page picture scaled into a square of `side` pixels, aspect kept,
+    // for the thumbnails; made once per picture and size. Null when no
+    // picture is loaded.
+    [[nodiscard]] virtual QImage pagePreview(int side) = 0;
 };

@@ -7,4 +7,5 @@ list(APPEND TAVREL_CORE_SOURCES
   directions/draggable_list_model.cpp
   directions/effect_folder.cpp
   directions/number_input.cpp
+  directions/page_miniature.cpp
 )

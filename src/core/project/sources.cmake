@@ -7,5 +7,6 @@ list(APPEND TAVREL_CORE_SOURCES
   project/program_folder.cpp
   project/project_files.cpp
   project/project_memory.cpp
+  project/view_settings.cpp
   project/working_folder.cpp
 )

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QRect>
 #include <QSize>
+#include <QString>
 #include <cstdint>
 #include <vector>
 
@@ -49,10 +50,11 @@ public:
     // Repaints the view from the backing image: all transient drawing goes.
     virtual void erase() = 0;
     virtual void drawOutline(const SurfaceOutline& outline, const DrawStyle& style) = 0;
-    // A transient red ellipse of pen width 1 around `centre`.
-    virtual void markPoint(Point centre, int radiusX, int radiusY) = 0;
-    // A transient red line of pen width 3.
-    virtual void highlightEdge(Point from, Point to) = 0;
+    // A short text in the persistent layer, in a small filled badge whose
+    // top-left corner is at `at`, readable on any picture.
+    virtual void drawLabel(Point at, const QString& text) = 0;
+    // A grip square of the selected region about `centre`.
+    virtual void drawHandle(Point centre, bool persistent) = 0;
     // The zoom factor ZHi.
     [[nodiscard]] virtual float zoom() const = 0;
     // Width and height of the surface in surface pixels.

@@ -32,3 +32,9 @@ void appendPoint(Direction& copy, Point p) {
     points[at] = p;
     copy.pointCount = static_cast<std::int32_t>(at + 1);
 }
+
+bool regionHalfDrawn(const EditRegion& region) {
+    if (region.finished != 0 || region.toolName.isEmpty()) return false;
+    if (region.current < 0 || static_cast<std::size_t>(region.current) >= region.copies.size()) return false;
+    return region.copies[static_cast<std::size_t>(region.current)].pointCount != 0;
+}

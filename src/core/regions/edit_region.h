@@ -29,6 +29,11 @@ struct EditRegion {
     Direction& currentCopy();
 };
 
+// True while a drawing tool has begun a shape that is not committed yet: the
+// entry is open and its copy holds points (a circle's negative count, its
+// radius, included).
+[[nodiscard]] bool regionHalfDrawn(const EditRegion& region);
+
 // The points of a region copy that are in use: none while its count is 0 or
 // negative (a circle being dragged keeps only its centre).
 [[nodiscard]] std::span<const Point> pointsInUse(const Direction& copy);

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "core/regions/region_editor.h"
+
 namespace {
 
 std::vector<Point> toSurface(const DrawingSurface& surface, std::span<const Point> points) {
@@ -45,6 +47,13 @@ void DrawEditRegion(DrawingSurface& surface, EditRegion& region, const DrawStyle
         default:
             break;
     }
+}
+
+void DrawSelectedOutline(DrawingSurface& surface, std::span<const Point> outline, const DrawStyle& style) {
+    if (outline.empty()) return;
+    surface.drawOutline({SurfaceOutline::Form::Polyline, toSurface(surface, outline)}, style);
+    const std::size_t vertices = outline.size() - (isClosedOutline(outline) ? 1 : 0);
+    for (std::size_t i = 0; i < vertices; ++i) surface.drawHandle(surface.ZtoP(outline[i]), style.persistent);
 }
 
 void DrawDirection(DrawingSurface& surface, const WorkingPage& page, int index, const DrawStyle& style) {

@@ -7,12 +7,18 @@
 // The styles the program draws regions with.
 inline constexpr DrawStyle CommittedStyle{true, 2, 0xFF0000, FillTransparent, 0};  // blue
 inline constexpr DrawStyle RedOutlineStyle{false, 2, 255, FillTransparent, 0};     // feedback
-inline constexpr DrawStyle HatchedOutlineStyle{false, 2, 255, FillDownwardDiagonal, 255};
 inline constexpr DrawStyle ListHoverStyle{false, 4, 255, FillUpwardDiagonal, 255};  // direction list
+inline constexpr DrawStyle RubberBandStyle{false, 1, 255, FillTransparent, 0};
+inline constexpr DrawStyle SelectedStyle{true, 3, 0x00A5FF, FillTransparent, 0};      // orange
 
 // Draws the current copy of the region under entry by its shape. Nothing
 // before the first entry or while the copy has no points.
 void DrawEditRegion(DrawingSurface& surface, EditRegion& region, const DrawStyle& style);
+
+// Draws an outline of image points as the selected region: its line in
+// `style` and a grip at every vertex (a closed outline's repeated last point
+// has none of its own).
+void DrawSelectedOutline(DrawingSurface& surface, std::span<const Point> outline, const DrawStyle& style);
 
 // Draws Direction `index` of the working page. Regions with a transparent fill
 // are drawn as a polyline through their points (a committed outline repeats

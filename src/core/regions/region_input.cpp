@@ -40,10 +40,6 @@ ToolResult RegionInput::DispatchToolEvent(const ToolEvent& event, DrawingSurface
             return runChain({&rectDragTool_}, event, context);
         case 8:
             return runChain({&fixedRectTool_}, event, context);
-        case 20:
-            return runChain({&vertexMoveTool_, &edgeMoveTool_, &regionMoveTool_}, event, context);
-        case 29:
-            return runChain({&vertexMoveTool_, &pointInsertTool_}, event, context);
         default:
             return ToolResult::Handled;
     }
@@ -127,4 +123,39 @@ void RegionInput::captureBanner(DrawingSurface& surface, std::span<const Point> 
 void RegionInput::runEncloseWholeImage(DrawingSurface& surface) {
     ToolContext context(*this, surface);
     encloseWholeImage_.run(context);
+}
+
+bool RegionInput::entering() const { return regionHalfDrawn(region_); }
+
+bool RegionInput::cancelEntry(DrawingSurface& surface) {
+    if (!entering()) return false;
+    region_.toolName.clear();
+    region_.copies = {Direction{}};
+    region_.current = 0;
+    surface.erase();
+    return true;
+}
+
+namespace {
+
+bool drawsPolygons(const ToolState& tools) { return tools.toolMode == 0 || tools.toolMode == 4; }
+
+}  // namespace
+
+bool RegionInput::removeLastVertex(DrawingSurface& surface) {
+    if (!drawsPolygons(toolState_) || !entering()) return false;
+    Direction& copy = region_.currentCopy();
+    if (copy.pointCount <= 1) return cancelEntry(surface);
+    pointList(copy).resize(static_cast<std::size_t>(--copy.pointCount));
+    surface.erase();
+    ToolContext context(*this, surface);
+    polygonTool_.showOpen(context);
+    return true;
+}
+
+bool RegionInput::closePolygon(DrawingSurface& surface) {
+    if (!drawsPolygons(toolState_) || !entering() || region_.currentCopy().pointCount < 3) return false;
+    ToolContext context(*this, surface);
+    polygonTool_.close(context);
+    return true;
 }

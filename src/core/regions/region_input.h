@@ -9,14 +9,10 @@
 #include "core/regions/tool_event.h"
 #include "core/regions/tool_state.h"
 #include "core/regions/tools/circle_drag_tool.h"
-#include "core/regions/tools/edge_move_tool.h"
 #include "core/regions/tools/enclose_whole_image.h"
 #include "core/regions/tools/fixed_rect_tool.h"
-#include "core/regions/tools/point_insert_tool.h"
 #include "core/regions/tools/polygon_tool.h"
 #include "core/regions/tools/rect_drag_tool.h"
-#include "core/regions/tools/region_move_tool.h"
-#include "core/regions/tools/vertex_move_tool.h"
 
 // The region input engine: hands the canvas's mouse events to the tools of
 // the current ToolMode, keeps the EditRegion and commits finished regions to
@@ -52,6 +48,16 @@ public:
     // "全て囲む".
     void runEncloseWholeImage(DrawingSurface& surface);
 
+    // A drawing tool holds a shape begun and not yet committed.
+    [[nodiscard]] bool entering() const;
+    // Drops the shape being drawn; false when there is none.
+    bool cancelEntry(DrawingSurface& surface);
+    // The polygon being drawn loses its last vertex (the shape goes with its
+    // only one); false when no polygon is being drawn.
+    bool removeLastVertex(DrawingSurface& surface);
+    // Closes and commits the polygon being drawn when it has three vertices.
+    bool closePolygon(DrawingSurface& surface);
+
     EditRegion& editRegion() { return region_; }
     ToolState& toolState() { return toolState_; }
     // The banner capture's destination; none until the posting dialog attaches one.
@@ -69,9 +75,5 @@ private:
     CircleDragTool circleDragTool_;
     RectDragTool rectDragTool_;
     FixedRectTool fixedRectTool_;
-    VertexMoveTool vertexMoveTool_;
-    EdgeMoveTool edgeMoveTool_;
-    RegionMoveTool regionMoveTool_;
-    PointInsertTool pointInsertTool_;
     EncloseWholeImage encloseWholeImage_;
 };

@@ -2,6 +2,10 @@
 
 #include <QFileInfo>
 
+#include "core/directions/direction_list_ops.h"
+#include "core/geometry/rounding.h"
+#include "core/regions/region_drawing.h"
+
 #include <utility>
 
 // One edit of the work, kept as the part of the work it changed. It is
@@ -99,6 +103,7 @@ void Session::announce(const WorkChange& change) {
     if (change.touchesImage()) emit pageImageChanged();
     if (change.touchesWorkingPage()) emit workingPageChanged();
     if (change.touchesCurrentPage()) emit currentPageChanged(work_.currentPage);
+    followSelection(change);
     updateModified();
 }
 
@@ -155,6 +160,7 @@ void Session::encloseWholeImage(DrawingSurface& surface) {
 }
 
 void Session::canvasMouse(MouseAction action, int button, int shift, DrawingSurface& surface, float x, float y) {
+    if (editSelection(action, button, surface, {roundHalfEven(x), roundHalfEven(y)})) return;
     // A drag is one step: what changed from the press to the release.
     if (!mouseEdit_) mouseEdit_ = WorkCapture::of(work_, false);
     const ToolState toolsBefore = tools_;
@@ -163,10 +169,7 @@ void Session::canvasMouse(MouseAction action, int button, int shift, DrawingSurf
         emit toolChanged();
     if (action == MouseAction::Down) return;
     if (action == MouseAction::Move && button != ButtonNone) return;
-    const WorkCapture before = std::exchange(mouseEdit_, std::nullopt).value();
-    // The editing tools commit what they changed as a region of its own.
-    const bool editingTool = toolsBefore.toolMode == 20 || toolsBefore.toolMode == 29;
-    push(editingTool ? QStringLiteral("領域の変更") : QString(), before);
+    push(QString(), std::exchange(mouseEdit_, std::nullopt).value());
 }
 
 void Session::setTool(int mode, int subCode) {
@@ -205,6 +208,7 @@ void Session::replaceDocument(const Document& document) {
     emit pageImageChanged();
     emit workingPageChanged();
     emit currentPageChanged(work_.currentPage);
+    setSelection(-1);
     updateModified();
 }
 
@@ -300,4 +304,162 @@ StageSize Session::stageSize() const {
 QString Session::documentName() const {
     if (work_.projectPath.isEmpty()) return QStringLiteral("無題");
     return QFileInfo(work_.projectPath).fileName();
+}
+
+// The selection ------------------------------------------------------------
+
+namespace {
+
+const Direction* regionWithPoints(const WorkingPage& page, int index) {
+    if (index < 0 || index >= usedDirectionCount(page)) return nullptr;
+    const Direction& d = page.directions[std::size_t(index)];
+    return d.isRegion() && d.pointCount > 0 && d.points ? &d : nullptr;
+}
+
+// How near a grip a press takes it, in surface pixels.
+constexpr float GripReach = 6;
+
+}  // namespace
+
+void Session::selectEntry(int index) {
+    setSelection(regionWithPoints(work_.workingPage, index) ? index : -1);
+}
+
+void Session::setSelection(int index) {
+    const Direction* region = regionWithPoints(work_.workingPage, index);
+    selectedRegion_ = region ? *region : Direction{};
+    const int selected = region ? index : -1;
+    if (selected == selected_) return;
+    selected_ = selected;
+    emit selectionChanged(selected);
+}
+
+void Session::followSelection(const WorkChange& change) {
+    if (selected_ < 0) return;
+    // Another page, or another picture: the selection belonged to the page before.
+    if (change.touchesImage() || change.touchesCurrentPage()) return setSelection(-1);
+    const WorkingPage& page = work_.workingPage;
+    const Direction* same = regionWithPoints(page, selected_);
+    if (same && *same == selectedRegion_) return;
+    for (int i = 0; i < usedDirectionCount(page); ++i)
+        if (page.directions[std::size_t(i)] == selectedRegion_) return setSelection(i);
+    // The region changed in place (its points were edited, or that edit undone).
+    const bool samePlace = change.directionCountBefore == change.directionCountAfter && same;
+    setSelection(samePlace ? selected_ : -1);
+}
+
+std::span<const Point> Session::selectedOutline() const {
+    const Direction* region = regionWithPoints(work_.workingPage, selected_);
+    return region ? pointsInUse(*region) : std::span<const Point>{};
+}
+
+OutlineGrip Session::selectedGripAt(Point p, double reach) const {
+    return gripAt(selectedOutline(), p, reach);
+}
+
+bool Session::editingTool() const { return tools_.toolMode == 20 || tools_.toolMode == 29; }
+
+bool Session::editSelection(MouseAction action, int button, DrawingSurface& surface, Point p) {
+    if (drag_) {
+        if (action == MouseAction::Move && button == ButtonLeft) {
+            drag_->moveTo(p);
+            showDrag(surface);
+        } else if (action == MouseAction::Up || action == MouseAction::Down) {
+            endDrag(surface, action == MouseAction::Up ? button : ButtonRight, p);
+        }
+        return true;
+    }
+    if (action != MouseAction::Down || button != ButtonLeft) return editingTool();
+    // A shape being drawn keeps every click of its tool.
+    if (!editingTool() && input_.entering()) return false;
+    const double reach = surface.PtoZ(GripReach);
+    OutlineGrip grip = gripAt(selectedOutline(), p, reach);
+    if (!editingTool()) {
+        // Drawing tools leave the selection its vertex grips and start a new shape elsewhere.
+        if (grip.kind != OutlineGrip::Kind::Vertex) {
+            setSelection(-1);
+            return false;
+        }
+    } else if (grip.kind == OutlineGrip::Kind::None) {
+        // Another region is chosen, and its grip under the press taken at once.
+        setSelection(regionToSelect(work_.workingPage, p, -1, reach));
+        if (selected_ < 0) return true;
+        grip = gripAt(selectedOutline(), p, reach);
+        dragCycles_ = false;
+    } else {
+        dragCycles_ = grip.kind == OutlineGrip::Kind::Body;
+    }
+    const std::span<const Point> held = selectedOutline();
+    drag_.emplace(std::vector<Point>(held.begin(), held.end()), grip, p, tools_.toolMode == 29);
+    dragIndex_ = selected_;
+    showDrag(surface);
+    return true;
+}
+
+void Session::endDrag(DrawingSurface& surface, int button, Point p) {
+    const OutlineDrag drag = *std::exchange(drag_, std::nullopt);
+    surface.erase();
+    if (button != ButtonLeft) return;  // any other button puts the region back
+    if (drag.changed()) {
+        replaceRegion(dragIndex_, drag.outline(), QStringLiteral("領域の変更"));
+    } else if (dragCycles_) {
+        setSelection(regionToSelect(work_.workingPage, p, selected_, surface.PtoZ(GripReach)));
+    }
+}
+
+void Session::showDrag(DrawingSurface& surface) {
+    surface.erase();
+    DrawSelectedOutline(surface, drag_->outline(), RedOutlineStyle);
+}
+
+bool Session::replaceRegion(int index, std::vector<Point> outline, const QString& name) {
+    if (!regionWithPoints(work_.workingPage, index) || outline.empty()) return false;
+    record(name, false, [&] {
+        Direction& region = work_.workingPage.directions[std::size_t(index)];
+        region.pointCount = static_cast<std::int32_t>(outline.size());
+        region.points = std::move(outline);
+        if (index == selected_) selectedRegion_ = region;
+    });
+    return true;
+}
+
+bool Session::deleteSelected() {
+    if (selected_ < 0) return false;
+    const int index = selected_;
+    setSelection(-1);
+    record(QStringLiteral("領域の削除"), false, [&] { (void)deleteDirection(work_.workingPage, index); });
+    return true;
+}
+
+bool Session::duplicateSelected() {
+    if (selected_ < 0) return false;
+    const int copy = selected_ + 1;
+    const Direction region = selectedRegion_;
+    record(QStringLiteral("領域の複製"), false,
+           [&] { (void)insertDirection(work_.workingPage, region, copy); });
+    setSelection(copy);
+    return true;
+}
+
+bool Session::nudgeSelected(int dx, int dy) {
+    if (selected_ < 0) return false;
+    return replaceRegion(selected_, movedOutline(selectedOutline(), dx, dy), QStringLiteral("領域の移動"));
+}
+
+bool Session::cancelDrawing(DrawingSurface& surface) {
+    if (drag_) {
+        endDrag(surface, ButtonRight, {});
+        return true;
+    }
+    return input_.cancelEntry(surface);
+}
+
+bool Session::removeLastVertex(DrawingSurface& surface) { return input_.removeLastVertex(surface); }
+
+bool Session::closePolygon(DrawingSurface& surface) {
+    const WorkCapture before = WorkCapture::of(work_, false);
+    if (!input_.closePolygon(surface)) return false;
+    mouseEdit_.reset();
+    push(QString(), before);
+    return true;
 }

@@ -4,6 +4,7 @@
 #include "core/phases/phase_writer.h"
 #include "core/project/project_files.h"
 #include "core/prompter.h"
+#include "core/regions/region_editor.h"
 #include "core/regions/region_input.h"
 #include "core/regions/tool_state.h"
 #include "core/session/work_change.h"
@@ -49,6 +50,32 @@ public:
     // A mouse event on the canvas, in image coordinates, for the region tools.
     void canvasMouse(MouseAction action, int button, int shift, DrawingSurface& surface, float x, float y);
     void setTool(int mode, int subCode = 0);
+
+    // The region of the working page chosen for editing: an index into its
+    // entries, -1 when none is. Canvas and direction list show the same one.
+    [[nodiscard]] int selectedEntry() const { return selected_; }
+    // Selects entry `index` when it is a region with points; anything else clears.
+    void selectEntry(int index);
+    void clearSelection() { selectEntry(-1); }
+    // The selected region's outline; empty when none is selected.
+    [[nodiscard]] std::span<const Point> selectedOutline() const;
+    // The grip of the selected region under an image point, for the pointer's
+    // shape; `reach` is the grip size in image pixels.
+    [[nodiscard]] OutlineGrip selectedGripAt(Point p, double reach) const;
+    // The outline being dragged on the canvas, if a drag runs.
+    [[nodiscard]] const std::optional<OutlineDrag>& regionDrag() const { return drag_; }
+
+    // Keys on the canvas: each answers whether it did something.
+    bool cancelDrawing(DrawingSurface& surface);     // Escape: the shape being drawn goes
+    bool removeLastVertex(DrawingSurface& surface);  // Backspace
+    bool closePolygon(DrawingSurface& surface);      // double click
+    // Edits of the selected region, each one undo step; the region keeps its
+    // place in the list, its times and effects.
+    bool deleteSelected();
+    bool duplicateSelected();  // the copy goes right after it and is selected
+    bool nudgeSelected(int dx, int dy);
+    // Stores `outline` as the points of region `index`, in place.
+    bool replaceRegion(int index, std::vector<Point> outline, const QString& name);
     void startBannerCapture();
     // The page number box: the number the next "更新" stores under.
     void setCurrentPage(int number);
@@ -93,6 +120,7 @@ signals:
     void pageImageChanged();
     void currentPageChanged(int number);
     void toolChanged();
+    void selectionChanged(int index);
     void previewRunningChanged(bool running);
     void modifiedChanged(bool modified);
     // Anything of the work changed (for the crash-recovery writer).
@@ -114,6 +142,16 @@ private:
     void push(const QString& name, const WorkCapture& before);
     void applyChange(const WorkChange& change, bool forward);
     void announce(const WorkChange& change);
+    // After a change of the working page: the selection stays on its region,
+    // wherever that went, or is cleared when the region is gone.
+    void followSelection(const WorkChange& change);
+    void setSelection(int index);
+    // Canvas events that edit the selection instead of reaching the tools;
+    // false when the tools should have the event.
+    bool editSelection(MouseAction action, int button, DrawingSurface& surface, Point p);
+    void endDrag(DrawingSurface& surface, int button, Point p);
+    void showDrag(DrawingSurface& surface);
+    [[nodiscard]] bool editingTool() const;
     void replaceDocument(const Document& document);
     [[nodiscard]] Document document() const;
     void markSaved();
@@ -132,4 +170,9 @@ private:
     bool previewRunning_ = false;
     StageSize previewStage_;
     std::optional<WorkCapture> mouseEdit_;
+    int selected_ = -1;
+    Direction selectedRegion_;  // what the selection holds, to find it again after a change
+    std::optional<OutlineDrag> drag_;
+    int dragIndex_ = -1;
+    bool dragCycles_ = false;  // a press on the selected region's inside: a click selects the next below
 };

@@ -2,13 +2,13 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <cmath>
 
 #include "ui/canvas/mouse_codes.h"
 
 namespace {
 
 constexpr QSize DesignedSize{340, 167};
-constexpr std::int32_t Red = 255;
 
 QColor fromBgr(std::int32_t bgr) {
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
@@ -43,6 +43,27 @@ QPolygon toPolygon(const std::vector<Point>& points) {
     return polygon;
 }
 
+// A label's badge: white text on a dark blue ground with a white rim, so
+// it reads on light and dark pictures alike; it sits just inside the corner.
+void drawBadge(QPainter& painter, const CanvasSurface::PaintItem& item) {
+    constexpr QPoint Inset(3, 3);
+    QFont font = painter.font();
+    font.setPixelSize(11);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int height = metrics.height() + 2;
+    const QRect badge(item.points.value(0) + Inset,
+                      QSize(std::max(height, metrics.horizontalAdvance(item.text) + 8), height));
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::white, 1));
+    painter.setBrush(QColor(0, 0, 160));
+    painter.drawRoundedRect(QRectF(badge).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+    painter.setFont(font);
+    painter.drawText(badge, Qt::AlignCenter, item.text);
+    painter.restore();
+}
+
 void drawItem(QPainter& painter, const CanvasSurface::PaintItem& item) {
     using Kind = CanvasSurface::PaintItem::Kind;
     painter.setPen(item.pen);
@@ -60,8 +81,11 @@ void drawItem(QPainter& painter, const CanvasSurface::PaintItem& item) {
         case Kind::Ellipse:
             painter.drawEllipse(item.ellipse);
             break;
-        case Kind::Line:
-            painter.drawLine(item.points.value(0), item.points.value(1));
+        case Kind::Label:
+            drawBadge(painter, item);
+            break;
+        case Kind::Handle:
+            painter.drawRect(item.ellipse);
             break;
     }
 }
@@ -70,6 +94,33 @@ void drawItem(QPainter& painter, const CanvasSurface::PaintItem& item) {
 void drawImagePart(QPainter& painter, const QImage& image, const QRect& area) {
     const QRect part = area & image.rect();
     if (!part.isEmpty()) painter.drawImage(part.topLeft(), image, part);
+}
+
+// Whether `item` may paint inside `area`: at a high zoom most regions lie
+// outside the exposed part, and drawing them would cost as much as if not.
+bool reaches(const CanvasSurface::PaintItem& item, const QRect& area) {
+    using Kind = CanvasSurface::PaintItem::Kind;
+    QRect bounds;
+    switch (item.kind) {
+        case Kind::Polygon:
+        case Kind::Polyline:
+        case Kind::Box:
+            bounds = item.points.boundingRect();
+            break;
+        case Kind::Ellipse:
+        case Kind::Handle:
+            bounds = item.ellipse.toAlignedRect();
+            break;
+        default:
+            return true;
+    }
+    const int margin = int(std::ceil(item.pen.widthF())) + 1;
+    return bounds.adjusted(-margin, -margin, margin, margin).intersects(area);
+}
+
+CanvasSurface::PaintItem thinned(CanvasSurface::PaintItem item) {
+    item.pen.setWidth(1);
+    return item;
 }
 
 // Whether `later` paints over everything `earlier` painted: the same pen
@@ -96,13 +147,14 @@ CanvasSurface::CanvasSurface(const float& zoom, QWidget* parent) : QWidget(paren
 void CanvasSurface::setPagePicture(const QImage& picture) {
     pagePicture_ = picture;
     if (!picture.isNull()) resize(picture.size());
-    update();
+    invalidateView();
 }
 
-void CanvasSurface::setZoomedPage(const QImage& scaled, const QImage& source) {
+void CanvasSurface::setZoomedPage(const QImage& scaled, const QImage& source, Scaling scaling) {
     zoomedPage_ = scaled;
     pageSource_ = scaled.isNull() ? source : QImage();
-    update();
+    scaling_ = scaling;
+    invalidateView();
 }
 
 void CanvasSurface::clearPersistent() {
@@ -110,7 +162,7 @@ void CanvasSurface::clearPersistent() {
     pageSource_ = QImage();
     persistent_.clear();
     overlay_.clear();
-    update();
+    invalidateView();
 }
 
 void CanvasSurface::erase() {
@@ -122,8 +174,18 @@ void CanvasSurface::add(PaintItem item, bool persistent) {
     std::vector<PaintItem>& layer = persistent ? persistent_ : overlay_;
     if (!persistent && !layer.empty() && covers(item, layer.back())) layer.pop_back();
     layer.push_back(std::move(item));
+    if (persistent)
+        invalidateView();
+    else
+        update();
+}
+
+void CanvasSurface::invalidateView() {
+    viewValid_ = false;
     update();
 }
+
+void CanvasSurface::resizeEvent(QResizeEvent*) { viewValid_ = false; }
 
 void CanvasSurface::drawOutline(const SurfaceOutline& outline, const DrawStyle& style) {
     PaintItem item;
@@ -151,37 +213,51 @@ void CanvasSurface::drawOutline(const SurfaceOutline& outline, const DrawStyle& 
     add(std::move(item), style.persistent);
 }
 
-void CanvasSurface::markPoint(Point centre, int radiusX, int radiusY) {
+void CanvasSurface::drawHandle(Point centre, bool persistent) {
+    constexpr double Half = 3.5;
     PaintItem item;
-    item.kind = PaintItem::Kind::Ellipse;
-    item.pen = QPen(fromBgr(Red), 1);
-    item.ellipse = QRectF(centre.x - radiusX, centre.y - radiusY, 2.0 * radiusX, 2.0 * radiusY);
-    add(std::move(item), false);
+    item.kind = PaintItem::Kind::Handle;
+    item.pen = QPen(QColor(0, 70, 160), 1);
+    item.brush = QBrush(Qt::white);
+    item.ellipse = QRectF(centre.x - Half, centre.y - Half, 2 * Half, 2 * Half);
+    add(std::move(item), persistent);
 }
 
-void CanvasSurface::highlightEdge(Point from, Point to) {
+void CanvasSurface::drawLabel(Point at, const QString& text) {
     PaintItem item;
-    item.kind = PaintItem::Kind::Line;
-    item.pen = QPen(fromBgr(Red), 3);
-    item.points = toPolygon({from, to});
-    add(std::move(item), false);
+    item.kind = PaintItem::Kind::Label;
+    item.points = toPolygon({at});
+    item.text = text;
+    add(std::move(item), true);
 }
 
 void CanvasSurface::paintArea(QPainter& painter, const QRect& area, bool withOverlay) const {
     painter.save();
     painter.setClipRect(area);
     // The background and the page picture show only where the zoomed page does not cover.
-    if (zoomedPage_.isNull() || !zoomedPage_.rect().contains(area) || zoomedPage_.hasAlphaChannel()) {
+    const bool covered = zoomedPage_.isNull()
+                             ? !pageSource_.isNull() && !pageSource_.hasAlphaChannel()
+                             : zoomedPage_.rect().contains(area) && !zoomedPage_.hasAlphaChannel();
+    if (!covered) {
         painter.fillRect(area, palette().color(QPalette::Base));
         drawImagePart(painter, pagePicture_, area);
     }
     if (!zoomedPage_.isNull())
         drawImagePart(painter, zoomedPage_, area);
-    else if (!pageSource_.isNull())
+    else if (!pageSource_.isNull()) {
+        // The raster engine transforms only what the clip lets through, so
+        // even at 800 % this costs what the exposed area costs.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, scaling_ == Scaling::Smooth);
         painter.drawImage(QRectF(rect()), pageSource_);
-    for (const PaintItem& item : persistent_) drawItem(painter, item);
+    }
+    // While the zoom changes, outlines are drawn one pixel wide: the wide pen
+    // is most of the cost of a page full of regions.
+    const bool quick = showsQuickView();
+    for (const PaintItem& item : persistent_)
+        if (reaches(item, area)) drawItem(painter, quick ? thinned(item) : item);
     if (withOverlay)
-        for (const PaintItem& item : overlay_) drawItem(painter, item);
+        for (const PaintItem& item : overlay_)
+            if (reaches(item, area)) drawItem(painter, item);
     painter.restore();
 }
 
@@ -196,7 +272,26 @@ QImage CanvasSurface::persistentArea(const QRect& area) const {
 
 void CanvasSurface::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    paintArea(painter, event->rect(), true);
+    const QRect visible = visibleRegion().boundingRect();
+    if (!visible.contains(event->rect())) {
+        paintArea(painter, event->rect(), true);
+        return;
+    }
+    // The page and the stored regions change only on a redraw, a zoom or a
+    // load; the feedback of each mouse move is drawn over a copy of them.
+    const qreal ratio = devicePixelRatioF();
+    if (!viewValid_ || viewArea_ != visible || view_.devicePixelRatio() != ratio) {
+        view_ = QImage(visible.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        view_.setDevicePixelRatio(ratio);
+        QPainter viewPainter(&view_);
+        viewPainter.translate(-visible.topLeft());
+        paintArea(viewPainter, visible, false);
+        viewArea_ = visible;
+        viewValid_ = true;
+    }
+    painter.drawImage(visible.topLeft(), view_);
+    for (const PaintItem& item : overlay_)
+        if (reaches(item, event->rect())) drawItem(painter, item);
 }
 
 void CanvasSurface::mousePressEvent(QMouseEvent* event) {
@@ -215,4 +310,8 @@ void CanvasSurface::mouseReleaseEvent(QMouseEvent* event) {
     if (mouseHandler_)
         mouseHandler_(MouseAction::Up, buttonCode(event->button()), shiftCode(event->modifiers()),
                       event->position());
+}
+
+void CanvasSurface::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !doubleClickHandler_ || !doubleClickHandler_()) mousePressEvent(event);
 }

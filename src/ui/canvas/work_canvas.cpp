@@ -6,13 +6,18 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <algorithm>
 #include <optional>
 
 #include "core/geometry/rounding.h"
 #include "core/regions/region_drawing.h"
+#include "core/regions/region_numbers.h"
+#include "ui/canvas/canvas_navigation.h"
+#include "ui/canvas/region_keys.h"
 
 namespace {
 
@@ -70,6 +75,10 @@ WorkCanvas::WorkCanvas(Session& session, Prompter& prompter, QWidget* parent)
     PicPic->setMouseHandler([this](MouseAction action, int button, int shift, QPointF position) {
         surfaceMouse(action, button, shift, position);
     });
+    PicPic->setDoubleClickHandler([this] { return session_.closePolygon(*PicPic); });
+    // Clicking the canvas gives it the keyboard for the editing keys.
+    PicPic->setFocusPolicy(Qt::ClickFocus);
+    PicPic->installEventFilter(new RegionKeys(session_, *PicPic, this));
 
     HScr = new QScrollBar(Qt::Horizontal, this);
     HScr->setObjectName(QStringLiteral("HScr"));
@@ -77,6 +86,16 @@ WorkCanvas::WorkCanvas(Session& session, Prompter& prompter, QWidget* parent)
     VScr->setObjectName(QStringLiteral("VScr"));
     connect(HScr, &QScrollBar::valueChanged, this, [this](int value) { PicPic->move(-value, PicPic->y()); });
     connect(VScr, &QScrollBar::valueChanged, this, [this](int value) { PicPic->move(PicPic->x(), -value); });
+    new CanvasNavigation(*this);
+
+    zoomSettle_ = new QTimer(this);
+    zoomSettle_->setSingleShot(true);
+    zoomSettle_->setInterval(ZoomSettleMs);
+    // Only a quick view still showing is made smooth: a redraw or a clear
+    // since the last step has already replaced it.
+    connect(zoomSettle_, &QTimer::timeout, this, [this] {
+        if (PicPic->showsQuickView()) ZPicHi();
+    });
 
     PMenu = new QMenu(this);
     PMenu->setObjectName(QStringLiteral("PMenu"));
@@ -103,13 +122,45 @@ WorkCanvas::WorkCanvas(Session& session, Prompter& prompter, QWidget* parent)
         RedrawWorkCanvas();
         Form_Resize();
     });
+    connect(&session_, &Session::selectionChanged, this, [this] { RedrawWorkCanvas(); });
 }
 
 void WorkCanvas::setZoom(float zoom) {
-    ZHi = zoom;
+    ZHi = std::clamp(zoom, MinimumZoom, MaximumZoom);
+    emit zoomChanged(ZHi);
     PicPic->move(0, 0);
     RedrawWorkCanvas();
     Form_Resize();
+}
+
+void WorkCanvas::zoomAbout(float zoom, QPointF viewportPoint) {
+    const float next = std::clamp(zoom, MinimumZoom, MaximumZoom);
+    if (next == ZHi) return;
+    const QPointF pagePoint = (viewportPoint - QPointF(PicPic->pos())) / ZHi;
+    ZHi = next;
+    emit zoomChanged(ZHi);
+    {
+        const QScopedValueRollback quick(zooming_, true);
+        RedrawWorkCanvas();
+    }
+    const QPointF topLeft = viewportPoint - pagePoint * ZHi;
+    PicPic->move(qRound(topLeft.x()), qRound(topLeft.y()));
+    // The same clamps as the scroll bars; a page smaller than the viewport is centred.
+    Form_Resize();
+    zoomSettle_->start();
+}
+
+void WorkCanvas::fitToWindow() {
+    const QImage page = pageAtNaturalSize();
+    if (page.isNull()) return;
+    setZoom(std::min(float(PicMain->width()) / float(page.width()),
+                     float(PicMain->height()) / float(page.height())));
+}
+
+QImage WorkCanvas::pageAtNaturalSize() {
+    const QString& path = session_.work().workingPage.imagePath;
+    if (path.isEmpty() || !QFileInfo(path).isFile()) return {};
+    return cache_.decoded(path).image;
 }
 
 void WorkCanvas::RedrawWorkCanvas() {
@@ -117,6 +168,14 @@ void WorkCanvas::RedrawWorkCanvas() {
     ZPicHi();
     const WorkingPage& page = session_.work().workingPage;
     for (int i = 0; i < page.directionCount; ++i) DrawDirection(*PicPic, page, i, CommittedStyle);
+    DrawSelectedOutline(*PicPic, session_.selectedOutline(), SelectedStyle);
+    if (showRegionNumbers_) DrawRegionNumbers(*PicPic, page);
+}
+
+void WorkCanvas::setShowRegionNumbers(bool show) {
+    if (show == showRegionNumbers_) return;
+    showRegionNumbers_ = show;
+    RedrawWorkCanvas();
 }
 
 void WorkCanvas::ZPicHi() {
@@ -126,11 +185,14 @@ void WorkCanvas::ZPicHi() {
     if (path.isEmpty()) return;
     // An image that is gone or unreadable leaves the surface at its size,
     // showing its background.
-    if (QFileInfo(path).isFile()) PicW = cache_.decoded(path).image;
+    PicW = pageAtNaturalSize();
     if (!PicW.isNull()) {
         const QSize zoomed(imageToSurface(PicW.width(), ZHi), imageToSurface(PicW.height(), ZHi));
         PicPic->resize(zoomed);
-        PicPic->setZoomedPage(cache_.zoomed(path, ZHi, zoomed), PicW);
+        if (zooming_)
+            PicPic->setZoomedPage(QImage(), PicW, CanvasSurface::Scaling::Fast);
+        else
+            PicPic->setZoomedPage(cache_.zoomed(path, ZHi, zoomed), PicW);
     }
     PicW = QImage();
 }
@@ -177,11 +239,35 @@ void WorkCanvas::PanWorkCanvas(MouseAction action, int button, int, double x, do
 }
 
 void WorkCanvas::surfaceMouse(MouseAction action, int button, int shift, QPointF position) {
+    emit pointerMoved(QPoint(roundHalfEven(PtoZ(static_cast<float>(position.x()))),
+                             roundHalfEven(PtoZ(static_cast<float>(position.y())))));
     session_.canvasMouse(action, button, shift, *PicPic, PtoZ(static_cast<float>(position.x())),
                          PtoZ(static_cast<float>(position.y())));
+    if (action == MouseAction::Move && button == ButtonNone) showGripCursor(position);
     if (button == ButtonRight) {
         PanWorkCanvas(action, button, shift, position.x(), position.y());
         if (action == MouseAction::Move) SclResize();
+    }
+}
+
+void WorkCanvas::showGripCursor(QPointF position) {
+    constexpr float Reach = 6;
+    const Point p{roundHalfEven(PtoZ(static_cast<float>(position.x()))),
+                  roundHalfEven(PtoZ(static_cast<float>(position.y())))};
+    const bool editing = session_.tools().toolMode == 20 || session_.tools().toolMode == 29;
+    switch (session_.selectedGripAt(p, PtoZ(Reach)).kind) {
+        case OutlineGrip::Kind::Vertex:
+            PicPic->setCursor(Qt::SizeAllCursor);
+            break;
+        case OutlineGrip::Kind::Edge:
+            PicPic->setCursor(editing ? Qt::PointingHandCursor : Qt::CrossCursor);
+            break;
+        case OutlineGrip::Kind::Body:
+            PicPic->setCursor(editing ? Qt::OpenHandCursor : Qt::CrossCursor);
+            break;
+        case OutlineGrip::Kind::None:
+            PicPic->setCursor(Qt::CrossCursor);
+            break;
     }
 }
 
@@ -274,6 +360,9 @@ void WorkCanvas::resizeEvent(QResizeEvent*) {
 bool WorkCanvas::eventFilter(QObject* watched, QEvent* event) {
     if (watched != PicMain && watched != PicPic) return QWidget::eventFilter(watched, event);
     switch (event->type()) {
+        case QEvent::Leave:
+            if (watched == PicPic) emit pointerLeft();
+            return QWidget::eventFilter(watched, event);
         case QEvent::DragEnter:
         case QEvent::DragMove: {
             auto* drag = static_cast<QDragMoveEvent*>(event);

@@ -10,6 +10,7 @@
 
 class QMenu;
 class QScrollBar;
+class QTimer;
 
 // The work canvas: the page image of the working page at the zoom `ZHi` with
 // its framing regions over it, scrolled and panned inside a viewport, loading
@@ -26,7 +27,12 @@ public:
 
     WorkCanvas(Session& session, Prompter& prompter, QWidget* parent = nullptr);
 
-    // Zoom factor: 0.5, 0.8, 1, 1.2, 1.5 or 2.
+    static constexpr float MinimumZoom = 0.1f;
+    static constexpr float MaximumZoom = 8.0f;
+    // How long the zoom stays still before the page is scaled smoothly.
+    static constexpr int ZoomSettleMs = 150;
+
+    // Zoom factor, from MinimumZoom to MaximumZoom.
     float ZHi = 1.0f;
     // Surface to image, unrounded.
     [[nodiscard]] float PtoZ(float xy) const { return xy / ZHi; }
@@ -35,8 +41,16 @@ public:
 
     // The zoom menu's action: new zoom, back to the top-left corner, redraw, layout.
     void setZoom(float zoom);
+    // A zoom step about a viewport point: the page point under it stays there.
+    // The page is shown quickly scaled until the steps stop.
+    void zoomAbout(float zoom, QPointF viewportPoint);
+    // The zoom that shows the whole page in the viewport.
+    void fitToWindow();
     // Repaints the page image and every region of the working page.
     void RedrawWorkCanvas();
+    // Whether RedrawWorkCanvas labels each region with its number; a change redraws.
+    void setShowRegionNumbers(bool show);
+    [[nodiscard]] bool showsRegionNumbers() const { return showRegionNumbers_; }
     // Paints the zoomed page image into the persistent layer.
     void ZPicHi();
     // Lays out viewport and scroll bars, then centres a surface smaller than the viewport.
@@ -68,12 +82,22 @@ public:
     [[nodiscard]] QMenu& popupMenu() { return *PMenu; }
     [[nodiscard]] RegionInput& regionInput() { return session_.regionInput(); }
 
+signals:
+    void zoomChanged(float zoom);
+    // The pointer over the page, in page pixels; left when it leaves the canvas.
+    void pointerMoved(QPoint imagePoint);
+    void pointerLeft();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void surfaceMouse(MouseAction action, int button, int shift, QPointF position);
+    // The working page's image at 1:1, or null when it is gone or unreadable.
+    [[nodiscard]] QImage pageAtNaturalSize();
+    // The pointer's shape tells what a press on the selected region would take.
+    void showGripCursor(QPointF position);
     // Loads `path` as a new page or as the current page's new image, then shows it.
     void loadPage(const QString& path, bool asNewPage, bool reportFailure);
     void continuePicLoad(int mode);
@@ -90,7 +114,10 @@ private:
     QScrollBar* VScr;
     QMenu* PMenu;
 
+    QTimer* zoomSettle_;
+    bool zooming_ = false;  // while set, ZPicHi leaves the smooth scaling to zoomSettle_
     QPoint panAnchor_;
     QString pendingPicLoad_;  // the path waiting for the pop-up menu's answer
     int pendingMode_ = 99;
+    bool showRegionNumbers_ = true;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/directions/direction_list_host.h"
+#include "core/directions/page_miniature.h"
 #include "core/model/page.h"
 
 class WorkCanvas;
@@ -14,8 +15,12 @@ public:
     void redrawWorkCanvas() override;
     void resetEditRegion() override;
     void showHoverOverlay(int index) override;
+    void hideHoverOverlay() override;
+    [[nodiscard]] QImage pagePreview(int side) override;
 
 private:
     WorkCanvas& canvas_;
     const WorkingPage& page_;
+    PageMiniature miniature_;
+    bool hoverShown_ = false;
 };

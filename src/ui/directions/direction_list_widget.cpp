@@ -9,6 +9,7 @@
 #include "core/directions/direction_item_geometry.h"
 #include "core/directions/direction_list_host.h"
 #include "core/directions/direction_list_ops.h"
+#include "core/regions/region_numbers.h"
 #include "ui/directions/draggable_list.h"
 #include "ui/directions/draggable_list_item.h"
 #include "ui/directions/list_font.h"
@@ -19,6 +20,10 @@ namespace {
 // Element 0 before the first painting; every painted item is 154 x 36.
 constexpr QSize kElementZeroSize{120, 53};
 constexpr int kIconTop = 1;
+// A region in its thumbnail: the canvas's blue, the fill see-through so the
+// page shows under it.
+const QColor kRegionOutline(0, 0, 200);
+const QColor kRegionTint(0, 90, 255, 110);
 
 // The picture of an effect reference whose effect is not installed here: a
 // warning sign, so the author sees at once that the entry will not play.
@@ -75,6 +80,7 @@ DirectionListWidget::DirectionListWidget(WorkingPage& page, const EffectList& ef
     connect(list_, &DraggableList::itemClicked, this, &DirectionListWidget::onClicked);
     connect(list_, &DraggableList::itemMouseUp, this, &DirectionListWidget::onMouseUp);
     connect(list_, &DraggableList::itemHovered, this, &DirectionListWidget::onHovered);
+    connect(list_, &DraggableList::itemLeft, this, &DirectionListWidget::onLeft);
     connect(list_, &DraggableList::bodyClicked, this, &DirectionListWidget::onBodyClicked);
     connect(trash_, &TrashIcon::dropped, this, &DirectionListWidget::onTrash);
 }
@@ -90,52 +96,49 @@ void DirectionListWidget::resizeEvent(QResizeEvent*) {
 void DirectionListWidget::rebuildDirectionList() {
     editor_.syncItems();
     list_->applyModel();
+    const PaintContext context{regionNumbers(page_), host_.pageImageSize(),
+                               host_.pagePreview(direction_item::kIconSize)};
     const int count = list_->getDraggableListItemCount();
     for (int position = 0; position < count; ++position) {
         DraggableListItem& item = *list_->getDraggableListItem(position);
         const auto element = static_cast<std::size_t>(item.element());
-        if (element < painted_.size() && painted_[element] && painted_[element] == paintSource(position))
+        if (element < painted_.size() && painted_[element] &&
+            painted_[element] == paintSource(position, context))
             continue;
-        drawDirectionItem(position, item);
+        drawDirectionItem(position, item, context);
     }
     // Painting gives every item its final size; place them for it.
     list_->layoutDraggableList();
+    // Items may show other entries now: the highlight goes with the entry.
+    showSelection(selectedPosition_);
 }
 
-std::optional<DirectionListWidget::PaintedFrom> DirectionListWidget::paintSource(int position) const {
+std::optional<DirectionListWidget::PaintedFrom> DirectionListWidget::paintSource(
+    int position, const PaintContext& context) const {
     if (position < 0 || position >= usedDirectionCount(page_)) return std::nullopt;
-    return PaintedFrom{page_.directions[static_cast<std::size_t>(position)], host_.pageImageSize()};
+    const auto at = static_cast<std::size_t>(position);
+    PaintedFrom source{page_.directions[at], context.page};
+    if (page_.directions[at].kind == KindRegion) {
+        source.picture = context.miniature.cacheKey();
+        source.number = context.numbers[at];
+    }
+    return source;
 }
 
-void DirectionListWidget::drawDirectionItem(int position, DraggableListItem& item) {
+void DirectionListWidget::drawDirectionItem(int position, DraggableListItem& item,
+                                            const PaintContext& context) {
     using namespace direction_item;
     item.setInnerSize({kInnerWidth, kOuterHeight - 2 * DraggableListItem::kBorder});
     item.clear();
     item.setToolTip(QString());
     const auto element = static_cast<std::size_t>(item.element());
     if (painted_.size() <= element) painted_.resize(element + 1);
-    painted_[element] = paintSource(position);
-    if (position < 0 || position >= usedDirectionCount(page_)) return;
-    const Direction& d = page_.directions[static_cast<std::size_t>(position)];
-    const QSize page = host_.pageImageSize();
-    const int sh = item.innerSize().height();
+    painted_[element] = paintSource(position, context);
+    if (!painted_[element]) return;
+    const Direction& d = painted_[element]->direction;
 
-    if (d.pointCount < 0) {
-        // A circle kept as centre and radius: its outline, without the page.
-        const ThumbnailCircle circle = thumbnailCircle(d, page, sh);
-        QPainter p(&item.drawing());
-        p.setPen(QPen(Qt::black, 1));
-        p.drawEllipse(circle.centre, circle.radius, circle.radius);
-    } else if (d.kind == KindRegion) {
-        const std::vector<Point> outline = thumbnailPolygon(d, page, sh);
-        if (!outline.empty()) {
-            QPolygon polygon;
-            for (const Point& pt : outline) polygon << QPoint(pt.x, pt.y);
-            QPainter p(&item.drawing());
-            p.fillRect(QRect(QPoint(0, -2), QPoint(sh, sh)), Qt::white);
-            p.setPen(QPen(Qt::black, 1));
-            p.drawPolygon(polygon);
-        }
+    if (d.kind == KindRegion) {
+        drawRegionThumbnail(item, d, painted_[element]->number, context);
     } else if (d.kind == KindEffect) {
         if (const Effect* effect = effects_.find(d.value)) {
             item.setPicture(effectIcon(*effect, d.value));
@@ -150,6 +153,40 @@ void DirectionListWidget::drawDirectionItem(int position, DraggableListItem& ite
         item.printBesideIcon(QString::number(d.value) + QStringLiteral(" ms"));
     }
     item.update();
+}
+
+void DirectionListWidget::drawRegionThumbnail(DraggableListItem& item, const Direction& region, int number,
+                                              const PaintContext& context) {
+    using namespace direction_item;
+    QPainter p(&item.drawing());
+    p.setRenderHint(QPainter::Antialiasing);
+    const ThumbnailFrame frame = thumbnailFrame(context.page, kIconSize);
+    if (!frame.isEmpty()) {
+        // Without a picture the page still shows as its shape.
+        if (context.miniature.isNull())
+            p.fillRect(frame.page, Qt::white);
+        else
+            p.drawImage(frame.page, context.miniature);
+        p.setPen(QPen(kRegionOutline, 1.5));
+        p.setBrush(kRegionTint);
+        if (region.pointCount < 0) {
+            const ThumbnailCircle circle = thumbnailCircle(region, frame);
+            p.drawEllipse(circle.centre, circle.radius, circle.radius);
+        } else {
+            p.drawPolygon(thumbnailPolygon(region, frame), Qt::OddEvenFill);
+        }
+    }
+    QFont font = item.font();
+    font.setBold(true);
+    const QString text = QString::number(number);
+    const QFontMetricsF metrics(font);
+    const QRectF badge = badgeRect(item.innerSize(), {metrics.horizontalAdvance(text), metrics.height()});
+    p.setPen(Qt::NoPen);
+    p.setBrush(kRegionOutline);
+    p.drawRoundedRect(badge, badge.height() / 2, badge.height() / 2);
+    p.setPen(Qt::white);
+    p.setFont(font);
+    p.drawText(badge, Qt::AlignCenter, text);
 }
 
 QImage DirectionListWidget::effectIcon(const Effect& effect, int index) {
@@ -174,8 +211,14 @@ void DirectionListWidget::onClicked(int element) {
 void DirectionListWidget::onMouseUp(int element) {
     const Direction* d = editor_.directionOf(element);
     if (!d || !d->isRegion()) return;
+    select_(editor_.positionOf(element));
+}
+
+void DirectionListWidget::showSelection(int position) {
+    selectedPosition_ = position;
     setAllBackgrounds(palette().color(QPalette::Button));
-    list_->item(element)->setBackground(QColor::fromRgb(kHighlight));
+    if (DraggableListItem* item = position >= 0 ? list_->getDraggableListItem(position) : nullptr)
+        item->setBackground(QColor::fromRgb(kHighlight));
 }
 
 void DirectionListWidget::onHovered(int element) {
@@ -184,8 +227,12 @@ void DirectionListWidget::onHovered(int element) {
     if (position >= 0) host_.showHoverOverlay(position);
 }
 
+void DirectionListWidget::onLeft() {
+    host_.hideHoverOverlay();
+}
+
 void DirectionListWidget::onBodyClicked() {
-    setAllBackgrounds(palette().color(QPalette::Button));
+    select_(-1);
     rebuildDirectionList();
 }
 

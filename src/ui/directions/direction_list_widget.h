@@ -43,13 +43,17 @@ public:
     // Makes the list match the working page and repaints every item. Every
     // change of the working page's entries ends with it.
     void rebuildDirectionList();
-    // Paints the item showing entry `position` of the working page.
-    void drawDirectionItem(int position, DraggableListItem& item);
 
     // Every edit of the entries runs inside `scope` (the session records it
     // as one undo step); without one it simply runs.
     using EditScope = std::function<bool(const std::function<bool()>& edit)>;
     void setEditScope(EditScope scope) { editScope_ = std::move(scope); }
+    // A click on a region item, or on the list's body (-1), chooses the
+    // region to edit; the list shows the choice when `showSelection` says so.
+    using SelectHandler = std::function<void(int position)>;
+    void setSelectHandler(SelectHandler handler) { select_ = std::move(handler); }
+    // Highlights the item of entry `position` alone; -1 highlights none.
+    void showSelection(int position);
 
     [[nodiscard]] DraggableList& list() { return *list_; }
     [[nodiscard]] DragSourceIcon& stopTimeIcon() { return *stopTime_; }
@@ -67,24 +71,40 @@ private:
     void onClicked(int element);
     void onMouseUp(int element);
     void onHovered(int element);
+    void onLeft();
     void onBodyClicked();
     void setAllBackgrounds(const QColor& colour);
     [[nodiscard]] QImage effectIcon(const Effect& effect, int index);
 
-    // What an item was last painted from. Pictures and effects never change
-    // while the program runs, so an item whose entry and page size are the
-    // same needs no new painting: the rebuild that runs on every mouse move
-    // over the list then costs next to nothing.
+    // What an item was last painted from. Icons and effects never change
+    // while the program runs, so an item whose entry, page picture and region
+    // number are the same needs no new painting: the rebuild that runs on
+    // every mouse move over the list then costs next to nothing.
     struct PaintedFrom {
         Direction direction;
         QSize page;
+        qint64 picture = 0;  // the page miniature's cache key; regions only
+        int number = 0;      // the region's number; regions only
         friend bool operator==(const PaintedFrom&, const PaintedFrom&) = default;
     };
-    [[nodiscard]] std::optional<PaintedFrom> paintSource(int position) const;
+    // What one rebuild paints every item from, gathered once.
+    struct PaintContext {
+        std::vector<int> numbers;  // by position
+        QSize page;
+        QImage miniature;
+    };
+    [[nodiscard]] std::optional<PaintedFrom> paintSource(int position, const PaintContext& context) const;
+    // Paints the item showing entry `position` of the working page.
+    void drawDirectionItem(int position, DraggableListItem& item, const PaintContext& context);
+    // A region: the page miniature with the region tinted on it, and its number.
+    void drawRegionThumbnail(DraggableListItem& item, const Direction& region, int number,
+                             const PaintContext& context);
     std::vector<std::optional<PaintedFrom>> painted_;  // by element number
 
     WorkingPage& page_;
     EditScope editScope_ = [](const std::function<bool()>& edit) { return edit(); };
+    SelectHandler select_ = [this](int position) { showSelection(position); };
+    int selectedPosition_ = -1;
     const EffectList& effects_;
     DirectionListHost& host_;
     DraggableList* list_;

@@ -18,6 +18,8 @@ DirectionListWidget* attachDirectionLists(Shell& shell, const EffectList& effect
     shell.directionList()->setList(list);
     shell.effectList()->setList(new EffectListWidget(effects));
     QObject::connect(&session, &Session::workingPageChanged, list, &DirectionListWidget::rebuildDirectionList);
+    list->setSelectHandler([&session](int position) { session.selectEntry(position); });
+    QObject::connect(&session, &Session::selectionChanged, list, &DirectionListWidget::showSelection);
     return list;
 }
 

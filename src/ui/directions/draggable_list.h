@@ -55,6 +55,8 @@ signals:
     void itemMouseUp(int element);
     // The mouse moved over an item, a button held or not.
     void itemHovered(int element);
+    // The pointer left an item.
+    void itemLeft(int element);
     // Something from this program was dropped on the body or on an item.
     void dropped(const DragSource& source);
     // The body's empty area was clicked.

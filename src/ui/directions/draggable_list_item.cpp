@@ -91,6 +91,9 @@ void DraggableListItem::mouseMoveEvent(QMouseEvent* event) {
 void DraggableListItem::mouseReleaseEvent(QMouseEvent* event) {
     list_.itemReleased(*this, *event);
 }
+void DraggableListItem::leaveEvent(QEvent*) {
+    emit list_.itemLeft(element_);
+}
 void DraggableListItem::dragEnterEvent(QDragEnterEvent* event) {
     list_.itemDragMove(*this, *event);
 }

@@ -35,6 +35,15 @@ EffectListWidget::EffectListWidget(const EffectList& effects, QWidget* parent)
     }
 }
 
+QSize EffectListWidget::sizeShowingAll() const {
+    // The list's own rules, laid out for no room at all: what it then asks
+    // for is the whole body.
+    DraggableListModel model = list_->model();
+    model.setFrameSize({0, 0});
+    model.layoutDraggableList();
+    return model.layout().body;
+}
+
 void EffectListWidget::resizeEvent(QResizeEvent*) {
     list_->setGeometry(rect());
     list_->layoutDraggableList();

@@ -17,6 +17,8 @@ public:
     explicit EffectListWidget(const EffectList& effects, QWidget* parent = nullptr);
 
     [[nodiscard]] DraggableList& list() { return *list_; }
+    // The size at which every item shows without scroll bars.
+    [[nodiscard]] QSize sizeShowingAll() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -1,6 +1,7 @@
 #include "ui/directions/form_draggable_list.h"
 
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/directions/direction_list_widget.h"
 #include "ui/shell/form_bt.h"
@@ -8,7 +9,7 @@
 
 FormDraggableList::FormDraggableList(Shell& shell, QWidget* frame)
     : ToolWindow(shell, frame, QStringLiteral("FormDraggableList"), QStringLiteral("Direction List")) {
-    resize(200, 420);
+    resize(std::max(200, titleWidth()), 420);
     shell.controlPanel()->MenuView_Add(QStringLiteral("演出リスト"), objectName());
 }
 

@@ -11,6 +11,6 @@ class FormMoveList : public ToolWindow {
 public:
     FormMoveList(Shell& shell, QWidget* frame);
 
-    // The list fills the window, which takes its smallest size.
+    // The list fills the window, which grows to show every effect.
     void setList(EffectListWidget* list);
 };

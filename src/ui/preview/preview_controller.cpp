@@ -17,13 +17,25 @@ PreviewController::PreviewController(const Work& work, PreviewCanvas& canvas, Pr
 }
 
 void PreviewController::press() {
-    if (work_.pageCount == 0) return;
     // The second press stops the play; its end restores everything.
     if (running_) {
         driver_.stop();
         return;
     }
+    // With no page stored and nothing drawn there is nothing to play or to tell.
+    if (work_.pageCount == 0 && !services_.workingPageUnstored()) return;
+    // Checked before anything changes: the canvas keeps its zoom and picture.
+    if (pageUnstored()) {
+        prompter_.message(unstoredPageMessage, Prompter::Buttons::Ok, Prompter::Icon::Information);
+        return;
+    }
     begin();
+}
+
+bool PreviewController::pageUnstored() const {
+    const bool stored = work_.currentPage >= 1 && work_.currentPage <= work_.pageCount &&
+                        static_cast<std::size_t>(work_.currentPage) <= work_.pages.size();
+    return !stored || services_.workingPageUnstored();
 }
 
 void PreviewController::begin() {

@@ -23,6 +23,8 @@ struct PreviewServices {
     // Told when a play starts (with the work area's size, the stage the
     // phases are written for) and when it ends.
     std::function<void(bool running, StageSize stage)> running = [](bool, StageSize) {};
+    // The working page holds edits that "更新" has not stored.
+    std::function<bool()> workingPageUnstored = [] { return false; };
 };
 
 // The preview command: plays the current stored page's phases on the canvas
@@ -35,6 +37,9 @@ public:
 
     static inline const QString previewCaption = QStringLiteral("プレビュー");
     static inline const QString stopCaption = QStringLiteral("中　止");
+    // Only a stored page plays, as stored; said instead of playing anything else.
+    static inline const QString unstoredPageMessage = QStringLiteral(
+        "このページはまだ更新されていません。「更新」で保存してからプレビューしてください。");
 
     // The preview button and its menu entry.
     void press();
@@ -49,6 +54,8 @@ signals:
     void finished();
 
 private:
+    // The working page is not the current stored page as stored.
+    [[nodiscard]] bool pageUnstored() const;
     void begin();
     [[nodiscard]] PreviewBuild build(QSize picture);
     void restore();

@@ -102,6 +102,7 @@ PreviewServices servicesFor(Shell& shell, PhaseFileWriter writePhases) {
     services.writePhases = std::move(writePhases);
     Session& session = shell.session();
     services.running = [&session](bool running, StageSize stage) { session.setPreviewRunning(running, stage); };
+    services.workingPageUnstored = [&session] { return session.workingPageUnstored(); };
     return services;
 }
 

@@ -1,9 +1,14 @@
 #include "ui/shell/canvas_wiring.h"
 
+#include <QAction>
+
+#include "core/project/view_settings.h"
 #include "ui/canvas/work_canvas.h"
 #include "ui/shell/form_bt.h"
 #include "ui/shell/form_main.h"
+#include "ui/shell/mdi_form1.h"
 #include "ui/shell/shell.h"
+#include "ui/shell/status_line.h"
 
 WorkCanvas* attachWorkCanvas(Shell& shell) {
     auto* canvas = new WorkCanvas(shell.session(), shell.prompter());
@@ -17,6 +22,18 @@ WorkCanvas* attachWorkCanvas(Shell& shell) {
     });
     QObject::connect(panel, &FormBt::zoomRequested, canvas,
                      [canvas](double factor) { canvas->setZoom(static_cast<float>(factor)); });
+    QObject::connect(panel, &FormBt::fitRequested, canvas, &WorkCanvas::fitToWindow);
     QObject::connect(panel, &FormBt::encloseRequested, canvas, &WorkCanvas::EncloseWholeImage);
+
+    // The region numbers come back as the author last left them.
+    const ProgramFolder& program = shell.state().program;
+    QAction* numbers = panel->regionNumbersEntry();
+    numbers->setChecked(regionNumbersShown(program));
+    canvas->setShowRegionNumbers(numbers->isChecked());
+    QObject::connect(numbers, &QAction::toggled, canvas, [canvas, &program](bool shown) {
+        canvas->setShowRegionNumbers(shown);
+        keepRegionNumbersShown(program, shown);
+    });
+    shell.frame()->statusLine()->followCanvas(*canvas);
     return canvas;
 }

@@ -120,6 +120,17 @@ void FormBt::buildMenus(QMenuBar* bar) {
         QAction* entry = menuEntry(ritu, QStringLiteral("mnuRitu(%1)").arg(index), QString::number(index / 10.0));
         connect(entry, &QAction::triggered, this, [this, index] { emit zoomRequested(index / 10.0); });
     }
+    ritu->addSeparator();
+    connect(menuEntry(ritu, QStringLiteral("mnuRitu_fit"), QStringLiteral("ウィンドウに合わせる"),
+                      QKeySequence(Qt::CTRL | Qt::Key_0)),
+            &QAction::triggered, this, &FormBt::fitRequested);
+    connect(menuEntry(ritu, QStringLiteral("mnuRitu_actual"), QStringLiteral("100%"),
+                      QKeySequence(Qt::CTRL | Qt::Key_1)),
+            &QAction::triggered, this, [this] { emit zoomRequested(1.0); });
+    regionNumbersAction_ =
+        menuEntry(view, QStringLiteral("mnuView_regionNumbers"), QStringLiteral("領域の番号"));
+    regionNumbersAction_->setCheckable(true);
+    regionNumbersAction_->setChecked(true);
     buildEditMenu(bar);
 }
 
@@ -361,7 +372,7 @@ void FormBt::openProject() {
     (void)shell_.session().open(path);
 }
 
-void FormBt::saveProject(bool overwrite) { (void)shell_.session().save(overwrite); }
+void FormBt::saveProject(bool overwrite) { (void)shell_.saveProject(overwrite); }
 
 void FormBt::exitProgram() {
     shell_.saveLayout();

@@ -37,6 +37,8 @@ public:
     void fillPageGuide();
     // Loads the page of a page guide line, as a click or Enter on it does.
     void selectPage(int row);
+    // The checkable entry "表示" > "領域の番号".
+    [[nodiscard]] QAction* regionNumbersEntry() const { return regionNumbersAction_; }
 
     // Commands, as the buttons and menus run them.
     void newPage();
@@ -63,6 +65,8 @@ signals:
     void loadPictureRequested(bool isNew);
     void redrawRequested();
     void zoomRequested(double factor);
+    // The zoom that shows the whole page.
+    void fitRequested();
     void encloseRequested();
     void previewRequested();
     void exportRequested();
@@ -91,6 +95,7 @@ private:
     QPushButton* Command1_;
     QMenu* windowMenu_;
     QAction* encloseAction_;
+    QAction* regionNumbersAction_;  // "領域の番号", checked while the canvas shows them
     QMenu* dataMenu_;
     QAction* uploadAction_;
     QAction* publishSeparator_;

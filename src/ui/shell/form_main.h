@@ -13,11 +13,18 @@ public:
     // The area the canvas fills.
     QWidget* contentArea() const { return content_; }
     void setCanvas(QWidget* canvas);
+    // Takes `place` in the frame's area, cut to the area, and keeps the same
+    // distance to the area's right and bottom edges as the area changes size,
+    // until the author moves or sizes the window.
+    void fillArea(const QRect& place);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     Shell& shell_;
     QWidget* content_;
+    QRect filled_;      // the place fillArea gave, while the window still has it
+    QPoint farMargin_;  // from the window's bottom right corner to the area's
 };

@@ -1,6 +1,7 @@
 #include "ui/shell/mdi_form1.h"
 
 #include "ui/shell/shell.h"
+#include "ui/shell/status_line.h"
 
 #include <QPainter>
 
@@ -16,10 +17,12 @@ void WorkspaceArea::paintEvent(QPaintEvent* event) {
     painter.drawImage(0, 0, picture_);
 }
 
-MDIForm1::MDIForm1(Shell& shell) : shell_(shell), workspace_(new WorkspaceArea(this)) {
+MDIForm1::MDIForm1(Shell& shell)
+    : shell_(shell), workspace_(new WorkspaceArea(this)), statusLine_(new StatusLine(shell.session(), this)) {
     setObjectName(QStringLiteral("MDIForm1"));
     setWindowTitle(QStringLiteral("Tavrel"));
     setCentralWidget(workspace_);
+    setStatusBar(statusLine_);
 }
 
 void MDIForm1::closeEvent(QCloseEvent* event) { shell_.frameCloseRequest(event); }

@@ -5,6 +5,7 @@
 #include <QMdiArea>
 
 class Shell;
+class StatusLine;
 
 // The frame's client area: the workspace colour with the background picture
 // at its top-left corner, behind the work canvas window.
@@ -23,12 +24,13 @@ private:
 };
 
 // The frame window "Tavrel": holds the work canvas window and owns the tool
-// windows, which float above it.
+// windows, which float above it; its status bar follows the session.
 class MDIForm1 : public QMainWindow {
     Q_OBJECT
 public:
     explicit MDIForm1(Shell& shell);
     WorkspaceArea* workspace() const { return workspace_; }
+    StatusLine* statusLine() const { return statusLine_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -36,4 +38,5 @@ protected:
 private:
     Shell& shell_;
     WorkspaceArea* workspace_;
+    StatusLine* statusLine_;
 };

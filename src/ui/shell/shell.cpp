@@ -62,9 +62,9 @@ void Shell::start() {
     formMain_ = new FormMain(*this);
     windows_.add(formMain_);
     frame_->workspace()->addSubWindow(formMain_);
-    placeWindow(formMain_, QPoint(panelOffset.x() + formBt_->width() + toolGap, 0), state_.layout);
+    const QPoint workPosition(panelOffset.x() + formBt_->width() + toolGap, 0);
+    placeWindow(formMain_, workPosition, state_.layout);
     formBt_->MenuView_Add(QStringLiteral("Work"), formMain_->objectName());
-    formMain_->show();
 
     const QPoint panelPosition = screen.topLeft() + panelOffset;
     placeWindow(formBt_, panelPosition, state_.layout);
@@ -84,10 +84,18 @@ void Shell::start() {
 
     formMoveList_ = new FormMoveList(*this, frame_);
     windows_.add(formMoveList_);
-    placeWindow(formMoveList_, listPosition - QPoint(toolGap + formMoveList_->width(), 0), state_.layout);
+    const QPoint moveListPosition = listPosition - QPoint(toolGap + formMoveList_->width(), 0);
+    placeWindow(formMoveList_, moveListPosition, state_.layout);
     formMoveList_->show();
 
-    formMain_->resize(9500 / twipsPerPixel, formMain_->height());
+    // The canvas window fills the frame's area between the control panel's
+    // column and the lists', at their designed places; where that is narrower
+    // than the window's designed size, it keeps that size. Shown only now, so
+    // that it first shows at the size it keeps.
+    const int freeWidth = moveListPosition.x() - screen.left() - toolGap - workPosition.x();
+    const QSize filling = QSize(freeWidth, frame_->workspace()->viewport()->height()).expandedTo(formMain_->size());
+    formMain_->fillArea(QRect(formMain_->pos(), filling));
+    formMain_->show();
     formBt_->MenuView_Inf();
     session_.setCurrentPage(1);
     showTitle();

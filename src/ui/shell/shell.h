@@ -43,6 +43,9 @@ public:
     FormDraggableList* directionList() const { return formDraggableList_; }
     FormMoveList* effectList() const { return formMoveList_; }
 
+    // "保存" (overwrite false) and "上書き保存": the session's save, confirmed
+    // in the status bar once the package is written.
+    bool saveProject(bool overwrite);
     // Takes every window's position and writes the layout file.
     void saveLayout();
     // True once the frame's close was accepted and the windows unload.

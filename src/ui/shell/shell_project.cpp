@@ -1,5 +1,7 @@
 #include "core/project/project_files.h"
+#include "ui/shell/mdi_form1.h"
 #include "ui/shell/shell.h"
+#include "ui/shell/status_line.h"
 
 ProjectPlaces projectPlaces(const AppState& state) {
     return {state.program, state.tempRoot, std::make_shared<ProjectMemory>(state.editorFolder)};
@@ -12,4 +14,10 @@ void Shell::writeExitBackupAndLayout() {
     Work backup = session_.work();
     (void)writeExitBackup(backup, prompter_, session_.places());
     saveLayout();
+}
+
+bool Shell::saveProject(bool overwrite) {
+    if (!session_.save(overwrite)) return false;
+    frame_->statusLine()->confirmSaved(session_.documentName());
+    return true;
 }

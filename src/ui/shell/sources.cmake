@@ -13,5 +13,6 @@ list(APPEND TAVREL_UI_SOURCES
   shell/session_recovery.cpp
   shell/shell.cpp
   shell/shell_project.cpp
+  shell/status_line.cpp
   shell/tool_window.cpp
 )

@@ -13,6 +13,9 @@ public:
                Qt::WindowFlags extraFlags = {});
 
 protected:
+    // The narrowest width at which the title bar shows the whole caption:
+    // its text in the title font, and room for the window manager's buttons.
+    [[nodiscard]] int titleWidth() const;
     void closeEvent(QCloseEvent* event) override;
     Shell& shell_;
 };

@@ -31,11 +31,6 @@ inline std::vector<Step> rectangle(int x0, int y0, int x1, int y1) {
     return {{2, D(x0, y0)}, {2, M(x1, y1, ButtonLeft)}, {2, U(x1, y1)}};
 }
 
-inline std::vector<Step> operator+(std::vector<Step> a, const std::vector<Step>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 // A working page with its two timing entries, the engine and a recording surface.
 class EngineTest : public ::testing::Test {
 protected:

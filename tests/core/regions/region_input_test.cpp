@@ -47,90 +47,35 @@ TEST_F(RegionInputTest, AChangeOfSubCodeStartsAFreshEntry) {
     EXPECT_EQ(engine.editRegion().subCode, 55);
 }
 
-TEST_F(RegionInputTest, PointerMoveWithTheRectangleToolLeavesNothingToMove) {
-    run(rectangle(0, 0, 200, 200));
-    send(2, M(500, 500));
-    surface.log.clear();
-    EXPECT_EQ(send(20, D(100, 100)), ToolResult::Handled);  // handled with no effect
-    send(20, M(120, 120, ButtonLeft));
-    send(20, U(120, 120));
-    EXPECT_EQ(directionCount(), 3);
-    EXPECT_TRUE(surface.log.isEmpty());
-}
-
-TEST_F(RegionInputTest, MoveToolDragsTheJustCommittedRectangle) {
-    run(rectangle(0, 0, 200, 200));
-    run({{20, D(100, 100)}, {20, M(130, 110, ButtonLeft)}, {20, U(130, 110)}});
-    ASSERT_EQ(directionCount(), 4);
-    EXPECT_EQ(*work.workingPage.directions[2].points,
-              (std::vector<Point>{{0, 0}, {200, 0}, {200, 200}, {0, 200}, {0, 0}}));
-    EXPECT_EQ(*lastDirection().points,
-              (std::vector<Point>{{30, 10}, {230, 10}, {230, 210}, {30, 210}, {30, 10}}));
-}
-
-TEST_F(RegionInputTest, MoveToolPicksVertexThenEdgeThenWholeRegionAndEachReleaseAppends) {
-    run(rectangle(0, 0, 200, 200));
-    run({{20, D(200, 200)}, {20, M(220, 220, ButtonLeft)}, {20, U(220, 220)}});  // vertex 2
-    EXPECT_EQ(*lastDirection().points, (std::vector<Point>{{0, 0}, {200, 0}, {220, 220}, {0, 200}, {0, 0}}));
-    run({{20, D(100, 1)}, {20, M(100, -9, ButtonLeft)}, {20, U(100, -9)}});  // the top edge
-    EXPECT_EQ(*lastDirection().points,
-              (std::vector<Point>{{0, -10}, {200, -10}, {220, 220}, {0, 200}, {0, -10}}));
-    run({{20, D(60, 60)}, {20, M(65, 70, ButtonLeft)}, {20, U(65, 70)}});  // the whole region
-    EXPECT_EQ(*lastDirection().points, (std::vector<Point>{{5, 0}, {205, 0}, {225, 230}, {5, 210}, {5, 0}}));
-    EXPECT_EQ(directionCount(), 6);
-}
-
-TEST_F(RegionInputTest, NothingToEditBeforeTheFirstRegion) {
-    EXPECT_EQ(send(20, D(10, 10)), ToolResult::Declined);
-    EXPECT_EQ(send(29, M(10, 10)), ToolResult::Declined);
-    EXPECT_EQ(send(20, U(10, 10, ButtonRight)), ToolResult::Declined);
-    EXPECT_TRUE(surface.log.isEmpty());
-    EXPECT_EQ(engine.editRegion().active, 0);
-}
-
-TEST_F(RegionInputTest, ARightClickBeforeAnyDragMovesNothing) {
-    run(rectangle(10, 10, 200, 200));
-    const std::vector<Point> before = copyPoints();
-    send(20, D(50, 50, ButtonRight));
-    send(20, U(50, 50, ButtonRight));
-    send(29, U(50, 50, ButtonRight));
-    EXPECT_EQ(copyPoints(), before);
-    EXPECT_EQ(directionCount(), 3);
-}
-
-TEST_F(RegionInputTest, StaleDragStateOfAnEarlierRegionIsIgnored) {
-    // An eight-point polygon, its last vertex dragged, then a region move.
-    run({{0, D(0, 0)},
-         {0, D(100, 0)},
-         {0, D(200, 0)},
-         {0, D(300, 0)},
-         {0, D(300, 300)},
-         {0, D(200, 300)},
-         {0, D(100, 300)},
-         {0, D(0, 300)},
-         {0, D(0, 0, ButtonRight)}});
-    run({{20, D(0, 300)}, {20, M(0, 310, ButtonLeft)}, {20, U(0, 310)}});
-    run({{20, D(150, 100)}, {20, M(160, 100, ButtonLeft)}, {20, U(160, 100)}});
-    // A new, smaller region; a right click with the move tool finds no drag to undo.
-    run(rectangle(0, 0, 200, 200));
-    const std::vector<Point> fresh = copyPoints();
-    send(20, D(150, 150, ButtonRight));
-    EXPECT_EQ(send(20, U(150, 150, ButtonRight)), ToolResult::Declined);
-    EXPECT_EQ(copyPoints(), fresh);
-    EXPECT_EQ(engine.editRegion().current, 0);
-}
-
-TEST_F(RegionInputTest, InsertedPointIsCommittedByTheLeftRelease) {
-    run(rectangle(0, 0, 200, 100));
-    run({{29, D(100, 1)}, {29, M(100, -30, ButtonLeft)}, {29, U(100, -30)}});
-    EXPECT_EQ(lastDirection().pointCount, 6);
-    EXPECT_EQ((*lastDirection().points)[1], (Point{100, -30}));
-}
-
-TEST_F(RegionInputTest, CircleLeavesNothingToEdit) {
-    run({{1, D(100, 100)}, {1, M(140, 100, ButtonLeft)}, {1, U(140, 100)}});
-    EXPECT_EQ(send(20, D(140, 100)), ToolResult::Declined);
-    EXPECT_EQ(directionCount(), 3);
+// Modes 20 and 29 edit the selected stored region in the session; the
+// engine must neither move the copy it keeps nor append it again.
+TEST_F(RegionInputTest, EditingModesLeaveTheEngineAlone) {
+    const std::vector<ToolEvent> drags{D(200, 200), M(220, 220, ButtonLeft), U(220, 220),  // a vertex
+                                       D(100, 1),   M(100, -9, ButtonLeft),  U(100, -9),   // an edge
+                                       D(60, 60),   M(65, 70, ButtonLeft),   U(65, 70),    // the inside
+                                       M(199, 199), D(60, 60, ButtonRight),  U(60, 60, ButtonRight)};
+    struct Case {
+        const char* name;
+        std::vector<Step> before;
+        bool entering;
+    };
+    const Case cases[] = {
+        {"committed rectangle", rectangle(0, 0, 200, 200), false},
+        {"polygon being drawn", {{0, D(0, 0)}, {0, D(200, 0)}, {0, D(200, 200)}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(c.before);
+        const std::vector<Point> held = copyPoints();
+        const int count = directionCount();
+        surface.log.clear();
+        for (int mode : {20, 29})
+            for (const ToolEvent& e : drags) EXPECT_EQ(send(mode, e), ToolResult::Handled) << mode;
+        EXPECT_EQ(copyPoints(), held);
+        EXPECT_EQ(directionCount(), count);
+        EXPECT_EQ(engine.entering(), c.entering);
+        EXPECT_TRUE(surface.log.isEmpty()) << surface.log.join(" | ").toStdString();
+    }
 }
 
 TEST_F(RegionInputTest, CodesWithoutToolsAnswerHandledAndDoNothing) {

@@ -33,10 +33,6 @@ std::vector<Step> in(int mode, std::initializer_list<ToolEvent> events) {
     return steps;
 }
 
-const QString rect200x100 = "(0,0) (200,0) (200,100) (0,100) (0,0)";
-const QString rect200x200 = "(0,0) (200,0) (200,200) (0,200) (0,0)";
-const Points rect200x100Points{{0, 0}, {200, 0}, {200, 100}, {0, 100}, {0, 0}};
-
 // The last Direction is a closed 33-point circle outline starting at `first`.
 std::function<void(const Work&, EditRegion&)> committedCircle(Point first) {
     return [first](const Work& work, EditRegion& region) {
@@ -68,8 +64,12 @@ const std::vector<Row> rows{
      Points{{10, 10}}},
     {"Polygon_LeftDragLaysVertexAtEveryMove", 0, in(0, {D(10, 10)}), M(12, 15, ButtonLeft), ToolResult::Handled,
      {"red polyline (10,10) (12,15)"}, Points{{10, 10}, {12, 15}}},
-    {"Polygon_MoveWithoutLeftDeclined", 0, in(0, {D(10, 10)}), M(12, 15), ToolResult::Declined, {},
-     Points{{10, 10}}},
+    {"Polygon_MoveWithoutButtonDrawsALineToThePointer", 0, in(0, {D(10, 10)}), M(12, 15), ToolResult::Handled,
+     {"erase", "red polyline (10,10)", "0/1/255/1/0 polyline (10,10) (12,15)"}, Points{{10, 10}}},
+    {"Polygon_MoveWithoutButtonBeforeAVertexDeclined", 0, {}, M(12, 15), ToolResult::Declined, {}},
+    {"Polygon_PressOnTheFirstVertexCloses", 0, in(0, {D(10, 10), D(50, 10), D(50, 50)}), D(13, 12),
+     ToolResult::Handled, {"red polygon (10,10) (50,10) (50,50) (10,10)", "blue polygon (10,10) (50,10) (50,50) (10,10)", "erase"},
+     Points{{10, 10}, {50, 10}, {50, 50}, {10, 10}}, 1},
     {"Polygon_ReleaseDeclined", 0, in(0, {D(10, 10)}), U(10, 10), ToolResult::Declined, {}, Points{{10, 10}}},
     {"Polygon_ToolMode4IsThePolygonToo", 4, {}, D(10, 20), ToolResult::Handled, {"red polyline (10,20)"},
      Points{{10, 20}}},
@@ -151,109 +151,6 @@ const std::vector<Row> rows{
      {"erase", "red box (420,340) (580,460)"}, std::nullopt, 0, std::nullopt, 55},
     {"Fixed_Banner200x150WithShiftAndControl", 8, {}, D(500, 400, ButtonLeft, ShiftKey | ControlKey),
      ToolResult::Handled, {"erase", "red box (400,325) (600,475)"}, std::nullopt, 0, std::nullopt, 55},
-
-    // VertexMoveTool, first in the chains of 20 and 29.
-    {"Vertex_PressCloserThanFiveStartsDrag", 20, rectangle(0, 0, 200, 100), D(202, -4), ToolResult::Handled,
-     {"erase", "mark (200,0) 5x5", "red polygon " + rect200x100}, rect200x100Points},
-    {"Vertex_PressAtDistanceFiveMisses", 20, rectangle(0, 0, 200, 100), D(203, -4), ToolResult::Declined, {},
-     rect200x100Points},
-    {"Vertex_RightPressHandled", 20, rectangle(0, 0, 200, 100), D(200, 0, ButtonRight), ToolResult::Handled, {},
-     rect200x100Points},
-    {"Vertex_LeftDragMovesVertex", 20, rectangle(0, 0, 200, 100) + in(20, {D(200, 0)}), M(250, -20, ButtonLeft),
-     ToolResult::Handled, {"erase", "red polygon (0,0) (250,-20) (200,100) (0,100) (0,0)"},
-     Points{{0, 0}, {250, -20}, {200, 100}, {0, 100}, {0, 0}}},
-    {"Vertex_HoverMarksEllipse", 20, rectangle(0, 0, 200, 100), M(199, 101), ToolResult::Handled,
-     {"erase", "mark (200,100) 5x4", "red polygon " + rect200x100}, rect200x100Points},
-    {"Vertex_HoverAwayFromEverythingDeclined", 20, rectangle(0, 0, 200, 100), M(400, 400), ToolResult::Declined,
-     {}},
-    {"Vertex_MoveWithRightButtonDeclined", 20, rectangle(0, 0, 200, 100), M(200, 0, ButtonRight),
-     ToolResult::Declined, {}},
-    {"Vertex_LeftReleaseCommits", 20, rectangle(0, 0, 200, 100) + in(20, {D(200, 0), M(250, -20, ButtonLeft)}),
-     U(250, -20), ToolResult::Handled, {"blue polygon (0,0) (250,-20) (200,100) (0,100) (0,0)", "erase"},
-     std::nullopt, 1},
-    {"Vertex_RightReleaseCancelsDrag", 20, rectangle(0, 0, 200, 100) + in(20, {D(200, 0), M(250, -20, ButtonLeft)}),
-     U(250, -20, ButtonRight), ToolResult::Handled, {"erase", "red polygon " + rect200x100}, rect200x100Points},
-    {"Vertex_ReleaseWithoutDragDeclined", 20, rectangle(0, 0, 200, 100), U(100, 50), ToolResult::Declined, {}},
-    {"Vertex_DraggingThePointThatClosesTheOutlineKeepsItClosed", 20, rectangle(0, 0, 200, 100) + in(20, {D(1, 1)}),
-     M(-10, -10, ButtonLeft), ToolResult::Handled, {"erase", "red polygon (-10,-10) (200,0) (200,100) (0,100) (-10,-10)"},
-     Points{{-10, -10}, {200, 0}, {200, 100}, {0, 100}, {-10, -10}}},
-    {"Vertex_WinsOverInsertInToolMode29", 29, rectangle(0, 0, 200, 100), D(1, 1), ToolResult::Handled,
-     {"erase", "mark (0,0) 5x5", "red polygon " + rect200x100}, rect200x100Points},
-
-    // EdgeMoveTool, second in the chain of 20.
-    {"Edge_PressNearEdgeHighlightsIt", 20, rectangle(0, 0, 200, 100), D(100, 5), ToolResult::Handled,
-     {"erase", "edge (0,0)-(200,0)", "red polygon " + rect200x100}, rect200x100Points},
-    {"Edge_LeftDragMovesBothEnds", 20, rectangle(0, 0, 200, 100) + in(20, {D(100, 5)}), M(110, 25, ButtonLeft),
-     ToolResult::Handled, {"erase", "red polygon (10,20) (210,20) (200,100) (0,100) (10,20)"},
-     Points{{10, 20}, {210, 20}, {200, 100}, {0, 100}, {10, 20}}},
-    {"Edge_LastEdgeKeepsOutlineClosed", 20, rectangle(0, 0, 200, 100) + in(20, {D(2, 50)}), M(-18, 50, ButtonLeft),
-     ToolResult::Handled, {"erase", "red polygon (-20,0) (200,0) (200,100) (-20,100) (-20,0)"},
-     Points{{-20, 0}, {200, 0}, {200, 100}, {-20, 100}, {-20, 0}}},
-    {"Edge_HoverHighlights", 20, rectangle(0, 0, 200, 100), M(100, 98), ToolResult::Handled,
-     {"erase", "edge (200,100)-(0,100)", "red polygon " + rect200x100}, rect200x100Points},
-    {"Edge_LeftReleaseCommits", 20, rectangle(0, 0, 200, 100) + in(20, {D(100, 5), M(110, 25, ButtonLeft)}),
-     U(110, 25), ToolResult::Handled, {"blue polygon (10,20) (210,20) (200,100) (0,100) (10,20)", "erase"},
-     std::nullopt, 1},
-    {"Edge_RightReleasePutsBothEndsBack", 20,
-     rectangle(0, 0, 200, 100) + in(20, {D(100, 5), M(110, 25, ButtonLeft)}), U(110, 25, ButtonRight),
-     ToolResult::Handled, {"erase", "red polygon " + rect200x100}, rect200x100Points},
-
-    // RegionMoveTool, third in the chain of 20.
-    {"Move_PressInsideStartsMovedCopy", 20, rectangle(0, 0, 200, 200), D(140, 100), ToolResult::Handled,
-     {"erase", "hatched polygon " + rect200x200}, std::nullopt, 0, std::nullopt, 0, 1.0f,
-     [](const Work&, EditRegion& r) {
-         EXPECT_EQ(r.current, 1);
-         EXPECT_EQ(r.copies.size(), 2u);
-     }},
-    {"Move_PressFortyFromTheRightEdgeIsOutside", 20, rectangle(0, 0, 200, 200), D(160, 100), ToolResult::Declined,
-     {}},
-    {"Move_PressInASmallRegionIsOutside", 20, rectangle(0, 0, 60, 40), D(30, 20), ToolResult::Declined, {}},
-    {"Move_LeftDragMovesFromThePress", 20, rectangle(0, 0, 200, 200) + in(20, {D(140, 100), M(500, 500, ButtonLeft)}),
-     M(150, 120, ButtonLeft), ToolResult::Handled, {"erase", "hatched polygon (10,20) (210,20) (210,220) (10,220) (10,20)"},
-     Points{{10, 20}, {210, 20}, {210, 220}, {10, 220}, {10, 20}}},
-    {"Move_HoverInsideHatches", 20, rectangle(0, 0, 200, 200), M(100, 100), ToolResult::Handled,
-     {"erase", "hatched polygon " + rect200x200}},
-    {"Move_HoverOutsideDeclined", 20, rectangle(0, 0, 200, 200), M(300, 300), ToolResult::Declined, {}},
-    {"Move_LeftReleaseCommitsMovedCopy", 20, rectangle(0, 0, 200, 200) + in(20, {D(140, 100), M(150, 120, ButtonLeft)}),
-     U(150, 120), ToolResult::Handled, {"blue polygon (10,20) (210,20)", "erase"}, std::nullopt, 1, std::nullopt, 0,
-     1.0f,
-     [](const Work&, EditRegion& r) {
-         EXPECT_EQ(r.copies[0].points->front(), (Point{0, 0}));  // the earlier copy stays below
-     }},
-    {"Move_RightReleaseDropsMovedCopy", 20,
-     rectangle(0, 0, 200, 200) + in(20, {D(140, 100), M(150, 120, ButtonLeft)}), U(150, 120, ButtonRight),
-     ToolResult::Handled, {"erase", "red polygon " + rect200x200},
-     Points{{0, 0}, {200, 0}, {200, 200}, {0, 200}, {0, 0}}, 0, std::nullopt, 0, 1.0f,
-     [](const Work&, EditRegion& r) { EXPECT_EQ(r.current, 0); }},
-    {"Move_ReleaseWhileIdleDeclined", 20, rectangle(0, 0, 200, 200), U(100, 100, ButtonRight), ToolResult::Declined,
-     {}},
-
-    // PointInsertTool, second in the chain of 29.
-    {"Insert_PressOnEdgeInsertsPoint", 29, rectangle(0, 0, 200, 100), D(100, 1), ToolResult::Handled,
-     {"erase", "mark (0,0) 5x5", "red polygon (0,0) (100,1) (200,0) (200,100) (0,100) (0,0)"},
-     Points{{0, 0}, {100, 1}, {200, 0}, {200, 100}, {0, 100}, {0, 0}}},
-    {"Insert_PressAwayFromEdgesDeclined", 29, rectangle(0, 0, 200, 100), D(100, 50), ToolResult::Declined, {},
-     rect200x100Points},
-    {"Insert_LeftDragMovesInsertedPoint", 29, rectangle(0, 0, 200, 100) + in(29, {D(100, 1)}),
-     M(100, -30, ButtonLeft), ToolResult::Handled,
-     {"erase", "red polygon (0,0) (100,-30) (200,0) (200,100) (0,100) (0,0)"}},
-    {"Insert_LeftMoveWithoutInsertionDeclined", 29, rectangle(0, 0, 200, 100) + in(29, {D(100, 50)}),
-     M(100, -30, ButtonLeft), ToolResult::Declined, {}, rect200x100Points},
-    {"Insert_HoverMarksEdgeStart", 29, rectangle(0, 0, 200, 100), M(100, 99), ToolResult::Handled,
-     {"erase", "mark (200,100) 5x4", "red polygon " + rect200x100}},
-    {"Insert_HoverAwayDeclined", 29, rectangle(0, 0, 200, 100), M(100, 50), ToolResult::Declined, {}},
-    {"Insert_MoveWithRightButtonDeclined", 29, rectangle(0, 0, 200, 100), M(100, 1, ButtonRight),
-     ToolResult::Declined, {}},
-    {"Insert_RightPressHandled", 29, rectangle(0, 0, 200, 100), D(100, 1, ButtonRight), ToolResult::Handled, {},
-     rect200x100Points},
-    {"Insert_RightReleasePutsPointBackWhereInserted", 29,
-     rectangle(0, 0, 200, 100) + in(29, {D(100, 1), M(100, -30, ButtonLeft)}), U(100, -30, ButtonRight),
-     ToolResult::Handled, {"erase", "red polygon (0,0) (100,1) (200,0)"},
-     Points{{0, 0}, {100, 1}, {200, 0}, {200, 100}, {0, 100}, {0, 0}}},
-    {"Insert_LeftReleaseCommits", 29, rectangle(0, 0, 200, 100) + in(29, {D(100, 1), M(100, -30, ButtonLeft)}),
-     U(100, -30), ToolResult::Handled, {"blue polygon (0,0) (100,-30) (200,0) (200,100) (0,100) (0,0)", "erase"},
-     std::nullopt, 1},
-    {"Insert_ReleaseWithoutInsertionDeclined", 29, rectangle(0, 0, 200, 100), U(100, 50), ToolResult::Declined, {}},
 };
 // clang-format on
 

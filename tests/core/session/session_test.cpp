@@ -44,8 +44,10 @@ public:
         session.canvasMouse(MouseAction::Up, ButtonLeft, 0, surface, float(to.x), float(to.y));
     }
 
-    void dragVertex(Point from, Point to) {
-        session.setTool(20);
+    void dragVertex(Point from, Point to) { drag(20, from, to); }
+
+    void drag(int tool, Point from, Point to) {
+        session.setTool(tool);
         session.canvasMouse(MouseAction::Down, ButtonLeft, 0, surface, float(from.x), float(from.y));
         session.canvasMouse(MouseAction::Move, ButtonLeft, 0, surface, float(to.x), float(to.y));
         session.canvasMouse(MouseAction::Up, ButtonLeft, 0, surface, float(to.x), float(to.y));
@@ -118,6 +120,29 @@ const std::vector<CommandCase>& commandCases() {
          [](SessionTest& t) {
              t.drawRectangle({10, 10}, {40, 30});
              t.session.selectPage(2);
+         }},
+        {"領域の変更", [](SessionTest& t) { t.drag(29, {17, 5}, {17, 1}); }},
+        {"領域の移動",
+         [](SessionTest& t) {
+             t.session.selectEntry(2);
+             t.session.nudgeSelected(3, -1);
+         }},
+        {"領域の削除",
+         [](SessionTest& t) {
+             t.session.selectEntry(2);
+             t.session.deleteSelected();
+         }},
+        {"領域の複製",
+         [](SessionTest& t) {
+             t.session.selectEntry(2);
+             t.session.duplicateSelected();
+         }},
+        {"領域の追加",
+         [](SessionTest& t) {
+             t.session.setTool(0);
+             for (const Point p : {Point{40, 10}, Point{60, 10}, Point{60, 40}})
+                 t.session.canvasMouse(MouseAction::Down, ButtonLeft, 0, t.surface, float(p.x), float(p.y));
+             t.session.closePolygon(t.surface);
          }},
     };
     return cases;

@@ -8,6 +8,7 @@
 
 #include "core/directions/effect.h"
 #include "core/geometry/outline.h"
+#include "core/regions/region_drawing.h"
 #include "core/regions/tool_state.h"
 #include "support/jpeg_files.h"
 #include "support/scripted_number_asker.h"
@@ -52,6 +53,10 @@ struct CanvasAndList {
                          Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(item, &move);
     }
+    void leave(int position) {
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(list.list().getDraggableListItem(position), &leave);
+    }
     QColor shown(QPoint at) {
         return canvas.surface().grab(QRect(at, QSize(1, 1))).toImage().pixelColor(0, 0);
     }
@@ -60,11 +65,19 @@ struct CanvasAndList {
     }
 };
 
-TEST(CanvasDirectionHost, ThePagePictureSizesTheThumbnails) {
+TEST(CanvasDirectionHost, ThumbnailsShowTheCanvasPagePicture) {
     CanvasAndList c;
     EXPECT_EQ(c.host.pageImageSize(), QSize(200, 100));
-    // s = 0.8 x 32 / 200 = 0.128: (50, 10) -> (6.4, 1.28) -> (6, 1) -> (8, 3).
-    EXPECT_EQ(c.list.list().getDraggableListItem(2)->drawing().pixelColor(8, 3), QColor(Qt::black));
+    const QImage miniature = c.host.pagePreview(32);
+    EXPECT_EQ(miniature.size(), QSize(32, 16));
+    EXPECT_EQ(c.host.pagePreview(32).cacheKey(), miniature.cacheKey()) << "made once";
+    // The 200 x 100 page fills 32 x 16 at (0, 8); the region (10,10)-(50,40)
+    // covers (1.6, 9.6)-(8, 14.4) of it.
+    const QImage& d = c.list.list().getDraggableListItem(2)->drawing();
+    EXPECT_EQ(d.pixelColor(20, 16), QColor(Qt::white));
+    const QColor tinted = d.pixelColor(5, 12);
+    EXPECT_LT(tinted.red(), 200);
+    EXPECT_GT(tinted.blue(), 200);
 }
 
 TEST(CanvasDirectionHost, HoveringARegionOutlinesItInRed) {
@@ -75,6 +88,20 @@ TEST(CanvasDirectionHost, HoveringARegionOutlinesItInRed) {
     // Hovering a time takes the outline away again.
     c.hover(0);
     EXPECT_EQ(c.shown({10, 25}), QColor(Qt::blue));
+}
+
+TEST(CanvasDirectionHost, LeavingTheItemTakesOnlyTheOutlineAway) {
+    CanvasAndList c;
+    c.hover(2);
+    ASSERT_EQ(c.shown({10, 25}), QColor(Qt::red));
+    c.leave(2);
+    EXPECT_EQ(c.shown({10, 25}), QColor(Qt::blue));
+
+    // With no outline shown, leaving keeps what else is drawn for the moment.
+    c.canvas.surface().drawOutline({SurfaceOutline::Form::Polyline, {{100, 57}, {100, 63}}}, RedOutlineStyle);
+    ASSERT_EQ(c.shown({100, 60}), QColor(Qt::red));
+    c.leave(2);
+    EXPECT_EQ(c.shown({100, 60}), QColor(Qt::red));
 }
 
 TEST(CanvasDirectionHost, TheTrashTakesTheRegionOffTheCanvas) {

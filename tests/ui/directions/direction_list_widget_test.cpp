@@ -8,7 +8,9 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "core/directions/direction_item_geometry.h"
 #include "core/directions/effect.h"
+#include "support/jpeg_files.h"
 #include "support/recording_direction_host.h"
 #include "support/scripted_number_asker.h"
 #include "support/temp_dir.h"
@@ -122,22 +124,70 @@ TEST(DirectionListWidget, NewPageShowsStopThenMoveTime) {
     EXPECT_FALSE(hasInk(drawing, {0, 0, 32, 32}));
 }
 
-TEST(DirectionListWidget, RegionThumbnail) {
-    ListWindow w({rect(0, 0, 100, 50)});
-    const QImage& d = w.item(0).drawing();
-    for (const QPoint corner : {QPoint(2, 2), QPoint(5, 2), QPoint(5, 3), QPoint(2, 3)})
-        EXPECT_EQ(d.pixelColor(corner), QColor(Qt::black)) << corner.x() << "," << corner.y();
-    EXPECT_EQ(d.pixelColor(0, 0), QColor(Qt::white));
-    EXPECT_EQ(d.pixelColor(20, 20), QColor(Qt::white));
-    EXPECT_EQ(d.pixelColor(32, 31), QColor(Qt::white));
-    EXPECT_EQ(qAlpha(d.pixel(34, 10)), 0);  // the square ends at SH
+// A thumbnail's colours as the list painted them over a real page picture.
+struct Thumbnail {
+    QColor page;    // right of the region, inside the page
+    QColor region;  // inside the region
+    QImage badge;   // right of the icon column
+
+    explicit Thumbnail(const QImage& drawing)
+        : page(drawing.pixelColor(26, 16)),
+          region(drawing.pixelColor(6, 16)),
+          badge(drawing.copy(QRect(direction_item::kIconSize, 0, 118, 32))) {}
+};
+
+bool near(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) < 12 && std::abs(a.green() - b.green()) < 12 &&
+           std::abs(a.blue() - b.blue()) < 12;
+}
+
+TEST(DirectionListWidget, RegionThumbnailShowsThePageTheTintedRegionAndItsNumber) {
+    // The left half of a 1000 x 500 page, which fills 32 x 16 of the square at (0, 8).
+    ListWindow w({rect(0, 0, 500, 500)});
+    const QColor green(40, 160, 60);
+    const QImage page(writeJpeg(w.dir.file("page.jpg"), 1000, 500, green));
+    w.host.picture = page;
+    w.host.pageSize = page.size();
+    w.widget->rebuildDirectionList();
+
+    const Thumbnail t(w.item(0).drawing());
+    EXPECT_TRUE(near(t.page, green)) << t.page.name().toStdString();
+    EXPECT_GT(t.region.blue(), green.blue() + 40) << t.region.name().toStdString();
+    EXPECT_GT(t.region.green(), 40) << "the page shows through the tint";
+    EXPECT_EQ(qAlpha(w.item(0).drawing().pixel(16, 3)), 0);  // above the landscape page
+    // The badge: white digits on the region's blue.
+    bool blue = false;
+    bool white = false;
+    for (int y = 0; y < t.badge.height(); ++y)
+        for (int x = 0; x < t.badge.width(); ++x) {
+            const QColor c = t.badge.pixelColor(x, y);
+            blue = blue || (c.alpha() == 255 && c.blue() > 150 && c.red() < 40);
+            white = white || (c.alpha() == 255 && c.red() > 230 && c.blue() > 230);
+        }
+    EXPECT_TRUE(blue);
+    EXPECT_TRUE(white);
     EXPECT_TRUE(w.item(0).picture().isNull());
 
     // Another page picture: the thumbnail follows at the next rebuild.
-    w.host.pageSize = {100, 50};
+    const QColor red(200, 30, 30);
+    w.host.picture = QImage(writeJpeg(w.dir.file("other.jpg"), 1000, 500, red));
     w.widget->rebuildDirectionList();
-    EXPECT_EQ(w.item(0).drawing().pixelColor(28, 2), QColor(Qt::black));
-    EXPECT_EQ(w.item(0).drawing().pixelColor(5, 3), QColor(Qt::white));
+    EXPECT_TRUE(near(Thumbnail(w.item(0).drawing()).page, red));
+}
+
+TEST(DirectionListWidget, RegionNumbersCountOnlyRegionsAndFollowTheOrder) {
+    ListWindow w({rect(0, 0, 10, 10), Direction::timing(KindStopTime, 1000), rect(5, 5, 20, 20)});
+    const QImage one = Thumbnail(w.item(0).drawing()).badge;
+    const QImage two = Thumbnail(w.item(2).drawing()).badge;
+    EXPECT_NE(one, two);
+    ListWindow onlyRegions({rect(0, 0, 10, 10), rect(5, 5, 20, 20)});
+    EXPECT_EQ(Thumbnail(onlyRegions.item(1).drawing()).badge, two) << "the stop time counts for nothing";
+
+    // The second region moved to the top: it is number 1 now, the first 2.
+    w.dropIntoGap(0, {"2", 2});
+    ASSERT_EQ(w.entries()[0], rect(5, 5, 20, 20));
+    EXPECT_EQ(Thumbnail(w.item(0).drawing()).badge, one);
+    EXPECT_EQ(Thumbnail(w.item(1).drawing()).badge, two);
 }
 
 TEST(DirectionListWidget, EffectsShowIconAndNameAndMissingOnesSaySo) {
@@ -268,6 +318,15 @@ TEST(DirectionListWidget, HoverOutlinesTheEntryOnTheCanvas) {
     QTest::mouseMove(&w.item(1), {30, 10});
     QTest::mouseMove(&w.item(0), {30, 12});
     EXPECT_EQ(w.host.overlays, (std::vector<int>{1, 0}));
+}
+
+TEST(DirectionListWidget, LeavingAnItemTakesTheOutlineAway) {
+    ListWindow w({rect(0, 0, 10, 10)});
+    QTest::mouseMove(&w.item(0), {30, 10});
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&w.item(0), &leave);
+    EXPECT_EQ(w.host.overlays, std::vector<int>{0});
+    EXPECT_EQ(w.host.overlayHides, 1);
 }
 
 TEST(DirectionListWidget, PressingAndMovingAnItemDragsItsTagInsteadOfClicking) {

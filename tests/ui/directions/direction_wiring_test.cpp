@@ -1,38 +1,16 @@
 #include "ui/directions/direction_wiring.h"
 
-#include "../shell/shell_fixture.h"
-#include "core/directions/effect_folder.h"
+#include <QCoreApplication>
+#include <QFontDatabase>
+#include <QScrollBar>
+
+#include "direction_wiring_fixture.h"
 #include "support/jpeg_files.h"
-#include "support/scripted_number_asker.h"
-#include "ui/canvas/work_canvas.h"
-#include "ui/directions/canvas_direction_host.h"
-#include "ui/directions/direction_list_widget.h"
 #include "ui/directions/draggable_list.h"
 #include "ui/directions/draggable_list_item.h"
 #include "ui/directions/effect_list_widget.h"
-#include "ui/shell/canvas_wiring.h"
 
 namespace {
-
-// The program as main puts it together, over a copy of the shipped data.
-class DirectionWiring : public ShellFixture {
-protected:
-    void attach() {
-        start();
-        canvas = attachWorkCanvas(*shell);
-        const FolderSettings& folders = state->folders;
-        effects =
-            loadEffects(folders.effectFolder, {folders.iconFolder, folders.iconSpecialMovePath}).effects;
-        host = std::make_unique<CanvasDirectionHost>(*canvas, work().workingPage);
-        list = attachDirectionLists(*shell, effects, *host, asker);
-    }
-
-    WorkCanvas* canvas = nullptr;
-    EffectList effects;
-    std::unique_ptr<CanvasDirectionHost> host;
-    ScriptedNumberAsker asker;
-    DirectionListWidget* list = nullptr;
-};
 
 TEST_F(DirectionWiring, TheListsFillTheirWindowsWithTheShippedPictures) {
     attach();
@@ -62,6 +40,31 @@ TEST_F(DirectionWiring, TheListsFillTheirWindowsWithTheShippedPictures) {
     // Undo brings the entries back, in the list too.
     panelAction("mnuEdit_undo")->trigger();
     EXPECT_EQ(list->list().getDraggableListItemCount(), 3);
+}
+
+TEST_F(DirectionWiring, TheEffectListShowsEveryShippedEffectAtItsDefaultSize) {
+    attach();
+    // What the event loop does next: the window lays out and shows its new list.
+    QCoreApplication::sendPostedEvents();
+    auto* effectList = shell->effectList()->findChild<EffectListWidget*>();
+    ASSERT_NE(effectList, nullptr);
+    ASSERT_TRUE(effectList->isVisible());
+    ASSERT_EQ(effects.count(), 7) << "the effect files in data/moveData";
+    DraggableList& list = effectList->list();
+    const QWidget* view = list.findChild<QWidget*>("DraggableListView");
+    for (int i = 0; i < effects.count(); ++i) {
+        const DraggableListItem* item = list.getDraggableListItem(i);
+        EXPECT_TRUE(view->rect().contains(QRect(item->mapTo(view, QPoint(0, 0)), item->size()))) << i;
+    }
+    EXPECT_FALSE(list.findChild<QScrollBar*>("DraggableListVScroll")->isVisible());
+    EXPECT_FALSE(list.findChild<QScrollBar*>("DraggableListHScroll")->isVisible());
+
+    // Both lists leave their captions room beside a close button on either side.
+    const QFontMetrics title(QFontDatabase::systemFont(QFontDatabase::TitleFont));
+    for (const QWidget* window :
+         {static_cast<QWidget*>(shell->effectList()), static_cast<QWidget*>(shell->directionList())})
+        EXPECT_GE(window->width(), title.horizontalAdvance(window->windowTitle()) + 64)
+            << window->windowTitle().toStdString();
 }
 
 TEST_F(DirectionWiring, TheNumberDialogKeepsItsPlaceInTheLayoutFile) {

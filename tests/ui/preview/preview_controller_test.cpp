@@ -113,6 +113,7 @@ protected:
         // The stage the controller reports, as the session keeps it.
         s.running = [this](bool running, StageSize stage) { playStage = running ? std::optional(stage) : std::nullopt; };
         s.writePhases = previewPhaseWriter(effects, [this] { return playStage.value_or(StageSize{}); });
+        s.workingPageUnstored = [this] { return workingPageUnstored; };
         return s;
     }
 
@@ -138,6 +139,7 @@ protected:
     TempDir tempRoot;
     Work work;
     std::optional<StageSize> playStage;
+    bool workingPageUnstored = false;
     QStringList log;
     FakeCanvas canvas{log};
     FakeShell shell{log};
@@ -236,15 +238,33 @@ TEST_F(PreviewControllerTest, WithoutStoredPagesNothingHappens) {
     EXPECT_FALSE(QFileInfo::exists(propertyPath()));
 }
 
-TEST_F(PreviewControllerTest, AnUnstoredCurrentPageOnlyRedrawsTheCanvas) {
-    work.currentPage = 2;
-    PreviewController preview(work, canvas, shell, prompter, services());
-    preview.press();
-    EXPECT_FALSE(preview.isRunning());
-    EXPECT_FALSE(QFileInfo::exists(propertyPath()));
-    EXPECT_TRUE(prompter.messages.empty());
-    expectEverythingEnabled();
-    EXPECT_EQ(log.first(), "canvas at zoom 1");
+TEST_F(PreviewControllerTest, APageNotStoredAsShownIsToldAndTheCanvasIsLeftAsItWas) {
+    const struct {
+        const char* what;
+        int currentPage;
+        int pageCount;
+        bool edited;
+    } cases[] = {
+        {"a new page after the stored ones", 2, 1, false},
+        {"a stored page with edits not stored", 1, 1, true},
+        {"a page drawn before any was stored", 1, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        work.currentPage = c.currentPage;
+        work.pageCount = c.pageCount;
+        workingPageUnstored = c.edited;
+        prompter.messages.clear();
+        log.clear();
+        PreviewController preview(work, canvas, shell, prompter, services());
+        preview.press();
+        EXPECT_FALSE(preview.isRunning());
+        EXPECT_TRUE(log.isEmpty()) << "zoom, colours and picture untouched: " << log.join(", ").toStdString();
+        EXPECT_FALSE(QFileInfo::exists(propertyPath()));
+        ASSERT_EQ(prompter.messageTexts(), QStringList{PreviewController::unstoredPageMessage});
+        EXPECT_TRUE(prompter.messages[0].text.contains("「更新」"));
+        expectEverythingEnabled();
+    }
 }
 
 }  // namespace

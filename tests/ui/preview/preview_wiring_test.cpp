@@ -137,4 +137,24 @@ TEST_F(PreviewWiringTest, TheMenuEntryStartsAPreviewThatEndsByItself) {
     EXPECT_EQ(preview->drawnCount() + preview->skippedCount(), 3);
 }
 
+TEST_F(PreviewWiringTest, AnEditNotStoredIsToldAndTheZoomStays) {
+    showPage({Direction::timing(KindStopTime, 30000), Direction::region(region)});
+    panelAction("mnuRitu(20)")->trigger();
+    ASSERT_EQ(canvas->ZHi, 2.0f);
+    editEntries([](WorkingPage& page) { page.directions[0].value = 500; });
+    ASSERT_TRUE(session().workingPageUnstored());
+
+    panelButton("ComPrv")->click();
+    EXPECT_FALSE(preview->isRunning());
+    EXPECT_EQ(prompter.messageTexts(), QStringList{PreviewController::unstoredPageMessage});
+    EXPECT_EQ(canvas->ZHi, 2.0f);
+    EXPECT_EQ(canvas->surface().width(), 2 * 64) << "the page still shows at its zoom";
+
+    // Once stored, the same page plays.
+    session().storePage();
+    panelButton("ComPrv")->click();
+    EXPECT_TRUE(preview->isRunning());
+    panelButton("ComPrv")->click();
+}
+
 }  // namespace

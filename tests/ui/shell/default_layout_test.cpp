@@ -1,6 +1,7 @@
 #include "ui/shell/shell_fixture.h"
 
 #include "ui/shell/form_main.h"
+#include "ui/shell/mdi_form1.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -28,6 +29,11 @@ TEST_F(DefaultLayoutOnScreen, DISABLED_NoWindowCoversAnother) {
     const FormMain* work = shell->workWindow();
     const QRect canvasWindow(work->mapToGlobal(QPoint(0, 0)), work->size());
     EXPECT_TRUE(screen.contains(canvasWindow));
+    // It fills the frame down to its bottom and across to the lists' column.
+    EXPECT_EQ(work->geometry().bottom(), shell->frame()->workspace()->viewport()->rect().bottom());
+    const int gap = shell->effectList()->frameGeometry().left() - canvasWindow.right() - 1;
+    EXPECT_GE(gap, 0);
+    EXPECT_LE(gap, 32) << "room left between the canvas window and the lists";
     const std::pair<const char*, QWidget*> tools[] = {{"FormBt", panel()},
                                                        {"FormBtnUse", shell->palette()},
                                                        {"FormDraggableList", shell->directionList()},

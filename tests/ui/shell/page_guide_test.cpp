@@ -245,7 +245,8 @@ TEST_F(PageGuide, MenuCommandsAskTheirWindows) {
     }
     QStringList zoomTexts;
     for (const QAction* a : panel()->findChild<QMenu*>("mnuRitu")->actions()) zoomTexts << a->text();
-    EXPECT_EQ(zoomTexts, QStringList({"0.5", "0.8", "1", "1.2", "1.5", "2"}));
+    EXPECT_EQ(zoomTexts,
+              QStringList({"0.5", "0.8", "1", "1.2", "1.5", "2", "", "ウィンドウに合わせる", "100%"}));
     calls.clear();
     panelButton("ComPrv")->click();
     panelButton("ComAllChg")->click();

@@ -26,17 +26,47 @@ TEST_F(StartUp, OpensEveryWindowInOrderWithItsCaption) {
     EXPECT_EQ(captions, QStringList({"無題[*] - Tavrel", "Main", "Work", "Tool", "Direction List", "Effect List"}));
     for (const QWidget* w : shell->openWindows().list()) EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
     EXPECT_TRUE(shell->frame()->windowState() & Qt::WindowMaximized);
-    // The canvas window is the frame's only child window, 9500 twips wide.
+    // The canvas window is the frame's only child window.
     const QList<QMdiSubWindow*> children = shell->frame()->workspace()->subWindowList();
     ASSERT_EQ(children.size(), 1);
     EXPECT_EQ(children[0], shell->workWindow());
-    EXPECT_EQ(shell->workWindow()->width(), 9500 / 15);
     // The tool windows float above the frame and stay out of the task bar.
     for (QWidget* w : std::initializer_list<QWidget*>{panel(), shell->palette()}) {
         EXPECT_EQ(w->parentWidget(), shell->frame());
         EXPECT_EQ(w->windowType(), Qt::Tool);
     }
     EXPECT_FALSE(shell->frame()->workspace()->picture().isNull());
+}
+
+// How far it reaches across on a screen of the size the layout is made
+// for: DefaultLayout.
+TEST_F(StartUp, WorkWindowFillsTheFrameAndFollowsItUntilTheAuthorSizesIt) {
+    start();
+    const QWidget* area = shell->frame()->workspace()->viewport();
+    FormMain* work = shell->workWindow();
+    EXPECT_EQ(work->pos(), QPoint(panel()->width() + 28, 0)) << "beside the control panel";
+    EXPECT_EQ(work->geometry().bottom(), area->rect().bottom());
+    EXPECT_LE(work->geometry().right(), area->rect().right());
+    const int rightMargin = area->width() - work->geometry().right();
+
+    shell->frame()->showNormal();
+    shell->frame()->resize(shell->frame()->size() - QSize(100, 60));
+    EXPECT_EQ(work->geometry().bottom(), area->rect().bottom());
+    EXPECT_EQ(area->width() - work->geometry().right(), rightMargin);
+
+    work->resize(400, 300);
+    shell->frame()->resize(shell->frame()->size() + QSize(50, 50));
+    EXPECT_EQ(work->size(), QSize(400, 300)) << "the author's size stays";
+}
+
+TEST_F(StartUp, WorkWindowAtAStoredPositionIsCutToTheFrame) {
+    programFile("Tavrel.lof", "\"FormMain\",1500,1500\r\n");
+    start();
+    const QWidget* area = shell->frame()->workspace()->viewport();
+    FormMain* work = shell->workWindow();
+    EXPECT_EQ(work->pos(), QPoint(100, 100));
+    EXPECT_EQ(work->geometry().bottom(), area->rect().bottom()) << "no lower than the frame's bottom";
+    EXPECT_LE(work->geometry().right(), area->rect().right());
 }
 
 TEST_F(StartUp, WindowMenuListsTheToolWindowsTicked) {

@@ -104,6 +104,14 @@ TEST_F(WindowLayout, EveryWindowComesBackWhereItWasLeft) {
     for (int run = 1; run <= 4; ++run) {
         closeEditor();
         start();
+        if (run == 3) {
+            // The canvas window moved down came back at its place, sized
+            // again to the frame; from here on it stays so.
+            const QRect work = shell->workWindow()->geometry();
+            EXPECT_EQ(work.topLeft(), QPoint(25, 15));
+            EXPECT_EQ(work.bottom(), shell->frame()->workspace()->viewport()->rect().bottom());
+            left["FormMain"] = work;
+        }
         EXPECT_EQ(places(), left) << "start " << run << ": " << describe(places()) << "\nleft at " << describe(left);
         if (run == 2) {
             // Moved by the user between two starts.

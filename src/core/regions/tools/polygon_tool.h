@@ -3,9 +3,18 @@
 #include "core/regions/tools/tool_context.h"
 
 // Freehand polygon: each left click, and each pointer move with the left
-// button held, lays a vertex; a right click closes the outline and commits it.
+// button held, lays a vertex; a right click, a click on the first vertex or a
+// double click closes the outline and commits it. Between clicks a line runs
+// from the last vertex to the pointer.
 class PolygonTool : public RegionTool {
 public:
     static inline const QString name = QStringLiteral("ポリゴン入力(ドラッグ)");
+    // How near the first vertex a click closes the outline, in surface pixels.
+    static constexpr float CloseReach = 6;
+
     ToolResult handle(const ToolEvent& event, ToolContext& context) override;
+    // The outline so far as an open line.
+    void showOpen(ToolContext& context);
+    // Repeats the first vertex at the end and commits.
+    void close(ToolContext& context);
 };

@@ -26,16 +26,3 @@ void ToolContext::commit() {
 void ToolContext::redOutline() {
     DrawEditRegion(surface_, region(), RedOutlineStyle);
 }
-
-void ToolContext::hatchedOutline() {
-    DrawEditRegion(surface_, region(), HatchedOutlineStyle);
-}
-
-void ToolContext::markPoint(Point imagePoint, int radiusX, int radiusY) {
-    surface_.markPoint(surface_.ZtoP(imagePoint), radiusX, radiusY);
-}
-
-void ToolContext::highlightEdge(Point from, Point to) {
-    surface_.erase();
-    surface_.highlightEdge(surface_.ZtoP(from), surface_.ZtoP(to));
-}

@@ -29,12 +29,6 @@ public:
     void erase() { surface_.erase(); }
     // DrawEditRegion of the current copy, transient red, transparent.
     void redOutline();
-    // The same with a downward diagonal red hatch.
-    void hatchedOutline();
-    // A red ellipse about an image point, radii in surface pixels.
-    void markPoint(Point imagePoint, int radiusX, int radiusY);
-    // Erase, then a red line of pen width 3 between two image points.
-    void highlightEdge(Point from, Point to);
 
 private:
     RegionInput& engine_;
