@@ -13,9 +13,10 @@ ToolWindow::ToolWindow(Shell& shell, QWidget* frame, const QString& name, const 
 }
 
 int ToolWindow::titleWidth() const {
-    // Window managers centre the caption or start it after an icon, with a
-    // close button beside it: room for a button on either side keeps it whole.
-    constexpr int ButtonRoom = 2 * 40;
+    // Window managers put an icon and up to three buttons (minimise,
+    // maximise, close) beside the caption, often in a bolder font: room for
+    // five such places keeps the caption whole.
+    constexpr int ButtonRoom = 5 * 24;
     const QFontMetrics metrics(QFontDatabase::systemFont(QFontDatabase::TitleFont));
     return metrics.horizontalAdvance(windowTitle()) + ButtonRoom;
 }
