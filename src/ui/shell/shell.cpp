@@ -89,11 +89,10 @@ void Shell::start() {
     formMoveList_->show();
 
     // The canvas window fills the frame's area between the control panel's
-    // column and the lists', at their designed places; where that is narrower
-    // than the window's designed size, it keeps that size. Shown only now, so
-    // that it first shows at the size it keeps.
+    // column and the lists', at their designed places, down to the smallest
+    // size it can show. Shown only now, so that it first shows at the size it keeps.
     const int freeWidth = moveListPosition.x() - screen.left() - toolGap - workPosition.x();
-    const QSize filling = QSize(freeWidth, frame_->workspace()->viewport()->height()).expandedTo(formMain_->size());
+    const QSize filling(freeWidth, frame_->workspace()->viewport()->height());
     formMain_->fillArea(QRect(formMain_->pos(), filling));
     formMain_->show();
     formBt_->MenuView_Inf();

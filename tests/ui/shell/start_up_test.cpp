@@ -50,7 +50,7 @@ TEST_F(StartUp, WorkWindowFillsTheFrameAndFollowsItUntilTheAuthorSizesIt) {
     const int rightMargin = area->width() - work->geometry().right();
 
     shell->frame()->showNormal();
-    shell->frame()->resize(shell->frame()->size() - QSize(100, 60));
+    shell->frame()->resize(shell->frame()->size() + QSize(100, 60));
     EXPECT_EQ(work->geometry().bottom(), area->rect().bottom());
     EXPECT_EQ(area->width() - work->geometry().right(), rightMargin);
 
