@@ -1,6 +1,7 @@
 #include "core/formats/page_image_cache.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 PageImageCache::FileKey PageImageCache::keyOf(const QString& path) {
     const QFileInfo info(path);
@@ -47,7 +48,7 @@ QImage PageImageCache::zoomed(const QString& path, float zoom, QSize size) {
     entry.zoom = zoom;
     entry.size = size;
     if (!page.ok() || size.isEmpty()) return {};
-    if (static_cast<std::int64_t>(size.width()) * size.height() > pixelBudget_) return {};
+    if (static_cast<std::int64_t>(size.width()) * size.height() > std::min(pixelBudget_, ScaledPixelBudget)) return {};
     entry.image = size == page.image.size()
                       ? page.image
                       : page.image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

@@ -15,13 +15,17 @@
 // scales, and undoing a move to another page brings the picture back at once.
 class PageImageCache {
 public:
+    // A scaled copy larger than this is not kept: two of them would hold
+    // over a quarter gigabyte, and painting scales only the exposed part.
+    static constexpr std::int64_t ScaledPixelBudget = 36'000'000;
+
     explicit PageImageCache(std::int64_t pixelBudget = PageImagePixelBudget) : pixelBudget_(pixelBudget) {}
 
     // The picture at 1:1, read again only when the file changed.
     [[nodiscard]] PageImageRead decoded(const QString& path);
     // `decoded(path)` scaled to `size`, the size it takes at `zoom`. A null
-    // image when the scaled picture would exceed the pixel budget; the caller
-    // then scales while painting.
+    // image when the scaled picture would exceed the pixel budget or the
+    // scaled-copy budget; the caller then scales while painting.
     [[nodiscard]] QImage zoomed(const QString& path, float zoom, QSize size);
 
     [[nodiscard]] std::int64_t pixelBudget() const { return pixelBudget_; }

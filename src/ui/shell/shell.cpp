@@ -89,10 +89,13 @@ void Shell::start() {
     formMoveList_->show();
 
     // The canvas window fills the frame's area between the control panel's
-    // column and the lists', at their designed places, down to the smallest
-    // size it can show. Shown only now, so that it first shows at the size it keeps.
+    // column and the lists', at their designed places; on a screen too small
+    // for that it keeps a size a page can still be worked on at, under the
+    // lists. Shown only now, so that it first shows at the size it keeps.
+    constexpr QSize SmallestWorkWindow(480, 360);
     const int freeWidth = moveListPosition.x() - screen.left() - toolGap - workPosition.x();
-    const QSize filling(freeWidth, frame_->workspace()->viewport()->height());
+    const QSize filling =
+        QSize(freeWidth, frame_->workspace()->viewport()->height()).expandedTo(SmallestWorkWindow);
     formMain_->fillArea(QRect(formMain_->pos(), filling));
     formMain_->show();
     formBt_->MenuView_Inf();

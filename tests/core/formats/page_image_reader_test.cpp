@@ -88,6 +88,7 @@ TEST(PageImageCache, KeepsDecodedAndZoomedWhileTheFileIsUnchanged) {
     EXPECT_EQ(cache.zoomed(path, 1.5f, {300, 150}).cacheKey(), zoomed.cacheKey());
     EXPECT_EQ(cache.zoomed(path, 1.0f, {200, 100}).cacheKey(), first);  // 1:1 shares the decoded picture
     EXPECT_EQ(cache.zoomed(path, 0.5f, {100, 50}).size(), QSize(100, 50));
+    EXPECT_TRUE(cache.zoomed(path, 40.0f, {8000, 6000}).isNull()) << "too large a copy to keep: painted while shown";
 
     writeJpeg(path, 220, 100, Qt::green);  // the file changes
     EXPECT_EQ(cache.decoded(path).image.size(), QSize(220, 100));
