@@ -15,5 +15,7 @@ int runEffects(const QStringList& args);
 int runPhases(const QStringList& args);
 // tavrel-cli export INPUT --name NAME --out DIR [--title TITLE] [--effects DIR] [--template DIR]
 int runExport(const QStringList& args);
+// tavrel-cli detect PAGE.jpg [--order rtl|ltr]
+int runDetect(const QStringList& args);
 // upload FOLDER [--protocol P] [--server HOST[:PORT]] [--user NAME] [--remote DIR] [--delete] ...
 int runUpload(const QStringList& args);

@@ -28,6 +28,9 @@ const char* const kUsage =
     "         [--remote DIR] [--delete] [--passive|--active] [--key FILE] [--accept-new-host-key]\n"
     "                                 publish a folder over FTP, FTPS or SFTP, sending only\n"
     "                                 what changed (see: upload --help)\n"
+    "  detect PAGE.jpg [--order rtl|ltr]\n"
+    "                                 print the panels found on a page as JSON regions in\n"
+    "                                 reading order (default rtl: right to left)\n"
     "\n"
     "Work JSON (UTF-8):\n"
     "  {\"postingInfo\": {\"title\": \"...\", \"proFlag\": 0, ...},\n"
@@ -43,7 +46,7 @@ const char* const kUsage =
 const std::map<QString, std::function<int(const QStringList&)>>& commands() {
     static const std::map<QString, std::function<int(const QStringList&)>> table = {
         {"pack", runPack},     {"dump", runDump},     {"effects", runEffects},
-        {"phases", runPhases}, {"export", runExport}, {"upload", runUpload},
+        {"phases", runPhases}, {"export", runExport}, {"upload", runUpload}, {"detect", runDetect},
     };
     return table;
 }

@@ -9,6 +9,7 @@
 // answers the zoom, size and backing image it was given.
 //   "erase"
 //   "<style> <form> (x,y) ..."      style: red, blue, hover, selected or the five numbers
+//                                   (and " dashed" for a dashed line)
 //   "<style> circle (x,y) r<radius>"
 //   "label (x,y) <text>"
 class RecordingSurface : public DrawingSurface {
@@ -66,7 +67,8 @@ private:
             .arg(s.penWidth)
             .arg(s.colour)
             .arg(s.fillStyle)
-            .arg(s.fillColour);
+            .arg(s.fillColour) +
+               (s.dashed ? QStringLiteral(" dashed") : QString());
     }
     static QString formName(SurfaceOutline::Form form) {
         switch (form) {

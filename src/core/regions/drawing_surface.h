@@ -29,6 +29,7 @@ struct DrawStyle {
     std::int32_t colour = 0;
     int fillStyle = FillTransparent;
     std::int32_t fillColour = 0;
+    bool dashed = false;  // a dashed line, for what is proposed rather than stored
     friend bool operator==(const DrawStyle&, const DrawStyle&) = default;
 };
 

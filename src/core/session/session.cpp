@@ -194,6 +194,23 @@ bool Session::editEntries(const std::function<bool()>& edit) {
     return changed;
 }
 
+bool Session::addPanels(const PanelOutlines& outlines) {
+    if (outlines.empty()) return false;
+    WorkingPage& page = work_.workingPage;
+    record(QStringLiteral("コマの追加"), false,
+           [&] { appendPanelRegions(page.directions, page.directionCount, outlines); });
+    return true;
+}
+
+std::vector<PageToFill> Session::pagesToFill() const { return ::pagesToFill(work_, workingPageUnstored()); }
+
+int Session::addPanelsToPages(const std::vector<PageToFill>& found) {
+    int filled = 0;
+    const bool unstored = workingPageUnstored();
+    record(QStringLiteral("すべてのページで検出"), true, [&] { filled = fillPages(work_, found, unstored); });
+    return filled;
+}
+
 Session::Document Session::document() const { return {work_, savedPages_, savedPosting_}; }
 
 void Session::replaceDocument(const Document& document) {

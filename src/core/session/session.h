@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/detect/pages_to_fill.h"
 #include "core/model/work.h"
 #include "core/phases/phase_writer.h"
 #include "core/project/project_files.h"
@@ -79,6 +80,16 @@ public:
     void startBannerCapture();
     // The page number box: the number the next "更新" stores under.
     void setCurrentPage(int number);
+
+    // Panels found by the detector, added as regions at the end of the
+    // working page: one undo step "コマの追加". False when there are none.
+    bool addPanels(const PanelOutlines& outlines);
+    // The pages "すべてのページで検出" gives regions to.
+    [[nodiscard]] std::vector<PageToFill> pagesToFill() const;
+    // The panels found on those pages, as one undo step: a page that shows
+    // another picture or has regions by now is left alone. The number of
+    // pages given regions.
+    int addPanelsToPages(const std::vector<PageToFill>& found);
 
     // An edit of the working page's entries made by `edit` (the direction
     // list's drops, trash and time changes): one undo step named after what

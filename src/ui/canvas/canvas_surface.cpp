@@ -43,6 +43,32 @@ QPolygon toPolygon(const std::vector<Point>& points) {
     return polygon;
 }
 
+// Device pixels per logical pixel of what `painter` paints on.
+qreal deviceRatio(const QPainter& painter) { return painter.device()->devicePixelRatioF(); }
+
+bool isWhole(qreal ratio) { return ratio == std::floor(ratio); }
+
+// A pen made as wide as whole device pixels, at least one: at a fractional
+// scale a line would otherwise be one pixel thick here and two there.
+QPen onWholePixels(QPen pen, qreal ratio) {
+    if (isWhole(ratio) || pen.widthF() == 0) return pen;
+    pen.setWidthF(std::max(1.0, std::round(pen.widthF() * ratio)) / ratio);
+    return pen;
+}
+
+// `rect` with its edges moved onto device pixel edges: at a fractional scale
+// a small box would otherwise come out a pixel wider on one side.
+QRectF onDeviceGrid(const QPainter& painter, const QRectF& rect) {
+    if (isWhole(deviceRatio(painter))) return rect;
+    bool invertible = false;
+    const QTransform back = painter.deviceTransform().inverted(&invertible);
+    if (!invertible) return rect;
+    const QRectF device = painter.deviceTransform().mapRect(rect);
+    const QRectF snapped(QPointF(std::round(device.left()), std::round(device.top())),
+                         QPointF(std::round(device.right()), std::round(device.bottom())));
+    return back.mapRect(snapped);
+}
+
 // A label's badge: white text on a dark blue ground with a white rim, so
 // it reads on light and dark pictures alike; it sits just inside the corner.
 void drawBadge(QPainter& painter, const CanvasSurface::PaintItem& item) {
@@ -56,9 +82,13 @@ void drawBadge(QPainter& painter, const CanvasSurface::PaintItem& item) {
                       QSize(std::max(height, metrics.horizontalAdvance(item.text) + 8), height));
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::white, 1));
+    const QPen rim = onWholePixels(QPen(Qt::white, 1), deviceRatio(painter));
+    painter.setPen(rim);
     painter.setBrush(QColor(0, 0, 160));
-    painter.drawRoundedRect(QRectF(badge).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+    // The rim's middle lies half its width inside the edge, so it covers
+    // whole device pixels rather than blurring across two.
+    const qreal half = rim.widthF() / 2;
+    painter.drawRoundedRect(onDeviceGrid(painter, badge).adjusted(half, half, -half, -half), 3, 3);
     painter.setFont(font);
     painter.drawText(badge, Qt::AlignCenter, item.text);
     painter.restore();
@@ -66,7 +96,7 @@ void drawBadge(QPainter& painter, const CanvasSurface::PaintItem& item) {
 
 void drawItem(QPainter& painter, const CanvasSurface::PaintItem& item) {
     using Kind = CanvasSurface::PaintItem::Kind;
-    painter.setPen(item.pen);
+    painter.setPen(onWholePixels(item.pen, deviceRatio(painter)));
     painter.setBrush(item.brush);
     switch (item.kind) {
         case Kind::Polygon:
@@ -85,7 +115,7 @@ void drawItem(QPainter& painter, const CanvasSurface::PaintItem& item) {
             drawBadge(painter, item);
             break;
         case Kind::Handle:
-            painter.drawRect(item.ellipse);
+            painter.drawRect(onDeviceGrid(painter, item.ellipse));
             break;
     }
 }
@@ -189,7 +219,7 @@ void CanvasSurface::resizeEvent(QResizeEvent*) { viewValid_ = false; }
 
 void CanvasSurface::drawOutline(const SurfaceOutline& outline, const DrawStyle& style) {
     PaintItem item;
-    item.pen = QPen(fromBgr(style.colour), style.penWidth);
+    item.pen = QPen(fromBgr(style.colour), style.penWidth, style.dashed ? Qt::DashLine : Qt::SolidLine);
     item.brush = fillBrush(style.fillStyle, style.fillColour);
     item.points = toPolygon(outline.points);
     switch (outline.form) {

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/detect/proposal_drawing.h"
 #include "core/geometry/rounding.h"
 #include "core/regions/region_drawing.h"
 #include "core/regions/region_numbers.h"
@@ -170,6 +171,13 @@ void WorkCanvas::RedrawWorkCanvas() {
     for (int i = 0; i < page.directionCount; ++i) DrawDirection(*PicPic, page, i, CommittedStyle);
     DrawSelectedOutline(*PicPic, session_.selectedOutline(), SelectedStyle);
     if (showRegionNumbers_) DrawRegionNumbers(*PicPic, page);
+    if (proposals_) DrawPanelProposals(*PicPic, *proposals_);
+}
+
+void WorkCanvas::showProposals(const PanelProposals& proposals) {
+    proposals_ = &proposals;
+    connect(&proposals, &PanelProposals::changed, this, &WorkCanvas::RedrawWorkCanvas);
+    connect(&proposals, &PanelProposals::currentChanged, this, &WorkCanvas::RedrawWorkCanvas);
 }
 
 void WorkCanvas::setShowRegionNumbers(bool show) {

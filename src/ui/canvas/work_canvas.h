@@ -8,6 +8,7 @@
 #include "core/session/session.h"
 #include "ui/canvas/canvas_surface.h"
 
+class PanelProposals;
 class QMenu;
 class QScrollBar;
 class QTimer;
@@ -51,6 +52,8 @@ public:
     // Whether RedrawWorkCanvas labels each region with its number; a change redraws.
     void setShowRegionNumbers(bool show);
     [[nodiscard]] bool showsRegionNumbers() const { return showRegionNumbers_; }
+    // RedrawWorkCanvas draws the pending ones of `proposals` too, and redraws when they change.
+    void showProposals(const PanelProposals& proposals);
     // Paints the zoomed page image into the persistent layer.
     void ZPicHi();
     // Lays out viewport and scroll bars, then centres a surface smaller than the viewport.
@@ -120,4 +123,5 @@ private:
     QString pendingPicLoad_;  // the path waiting for the pop-up menu's answer
     int pendingMode_ = 99;
     bool showRegionNumbers_ = true;
+    const PanelProposals* proposals_ = nullptr;
 };

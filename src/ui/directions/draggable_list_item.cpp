@@ -7,6 +7,7 @@
 
 #include "core/directions/direction_item_geometry.h"
 #include "ui/directions/draggable_list.h"
+#include "ui/shell/sharp_bitmap.h"
 
 DraggableListItem::DraggableListItem(DraggableList& list, int element, QWidget* body)
     : QWidget(body), list_(list), element_(element), background_(palette().color(QPalette::Button)) {
@@ -39,9 +40,13 @@ void DraggableListItem::clear() {
 
 QImage& DraggableListItem::drawing() {
     // Sized here rather than on resize events, which a hidden item only
-    // receives once it is shown.
-    if (drawing_.size() != innerSize()) {
-        drawing_ = QImage(innerSize(), QImage::Format_ARGB32_Premultiplied);
+    // receives once it is shown. Held in device pixels, so text and outlines
+    // drawn on it are as sharp as the screen shows them.
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = innerSize() * ratio;
+    if (drawing_.size() != pixels || drawing_.devicePixelRatio() != ratio) {
+        drawing_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        drawing_.setDevicePixelRatio(ratio);
         drawing_.fill(Qt::transparent);
     }
     return drawing_;
@@ -78,7 +83,7 @@ void DraggableListItem::paintEvent(QPaintEvent*) {
     p.drawLine(outer.topRight(), outer.bottomRight());
     p.setClipRect(QRect(QPoint(kBorder, kBorder), innerSize()));
     p.translate(kBorder, kBorder);
-    p.drawImage(0, 0, picture_);
+    p.drawImage(0, 0, sharpBitmap(picture_, devicePixelRatioF()));
     p.drawImage(0, 0, drawing_);
 }
 

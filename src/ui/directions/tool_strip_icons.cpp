@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "ui/shell/sharp_bitmap.h"
+
 QSize iconPlaceSize(const QImage& picture) {
     return picture.isNull() ? QSize(32, 32) : picture.size();
 }
@@ -20,7 +22,7 @@ DragSourceIcon::DragSourceIcon(const QImage& picture, const QString& tag, const 
 
 void DragSourceIcon::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.drawImage(0, 0, picture_);
+    p.drawImage(0, 0, sharpBitmap(picture_, devicePixelRatioF()));
 }
 
 void DragSourceIcon::mousePressEvent(QMouseEvent* event) {
@@ -28,7 +30,7 @@ void DragSourceIcon::mousePressEvent(QMouseEvent* event) {
     writeDragSource(*data, {tag_, -1});
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
-    if (!picture_.isNull()) drag->setPixmap(QPixmap::fromImage(picture_));
+    if (!picture_.isNull()) drag->setPixmap(QPixmap::fromImage(sharpBitmap(picture_, devicePixelRatioF())));
     drag->setHotSpot(event->position().toPoint());
     drag->exec(Qt::CopyAction);
 }
@@ -42,7 +44,7 @@ TrashIcon::TrashIcon(const QImage& picture, const QString& toolTip, QWidget* par
 
 void TrashIcon::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.drawImage(0, 0, picture_);
+    p.drawImage(0, 0, sharpBitmap(picture_, devicePixelRatioF()));
 }
 
 void TrashIcon::dragEnterEvent(QDragEnterEvent* event) {

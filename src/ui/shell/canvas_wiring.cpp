@@ -4,6 +4,7 @@
 
 #include "core/project/view_settings.h"
 #include "ui/canvas/work_canvas.h"
+#include "ui/detect/panel_detection_commands.h"
 #include "ui/shell/form_bt.h"
 #include "ui/shell/form_main.h"
 #include "ui/shell/mdi_form1.h"
@@ -35,5 +36,6 @@ WorkCanvas* attachWorkCanvas(Shell& shell) {
         keepRegionNumbersShown(program, shown);
     });
     shell.frame()->statusLine()->followCanvas(*canvas);
+    new PanelDetectionCommands(shell, *canvas);
     return canvas;
 }

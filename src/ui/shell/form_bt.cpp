@@ -163,6 +163,11 @@ void FormBt::buildEditMenu(QMenuBar* bar) {
     edit->addSeparator();
     encloseAction_ = menuEntry(edit, QStringLiteral("mnuEdit_enclose"), QStringLiteral("全て囲む"));
     connect(encloseAction_, &QAction::triggered, this, &FormBt::encloseRequested);
+    edit->addSeparator();
+    connect(menuEntry(edit, QStringLiteral("mnuEdit_detectPanels"), QStringLiteral("コマを自動検出")),
+            &QAction::triggered, this, &FormBt::detectPanelsRequested);
+    connect(menuEntry(edit, QStringLiteral("mnuEdit_detectAllPages"), QStringLiteral("すべてのページで検出")),
+            &QAction::triggered, this, &FormBt::detectAllPagesRequested);
 }
 
 QWidget* FormBt::buildPageGuide() {
@@ -173,7 +178,9 @@ QWidget* FormBt::buildPageGuide() {
     grid->setContentsMargins(6, 4, 6, 6);
     List1_ = new QListWidget(group);
     List1_->setObjectName(QStringLiteral("List1"));
-    List1_->setFixedHeight(120);
+    // Seven page lines, as designed, in whatever font and scale the desktop has.
+    constexpr int GuideLines = 7;
+    List1_->setFixedHeight(std::max(120, GuideLines * List1_->fontMetrics().lineSpacing() + 2 * List1_->frameWidth()));
     // A line loads its page when it is clicked (the highlighted one too) or
     // chosen with Enter; moving the highlight or the focus loads nothing.
     connect(List1_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { selectPage(List1_->row(item)); });

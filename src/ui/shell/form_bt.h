@@ -68,6 +68,9 @@ signals:
     // The zoom that shows the whole page.
     void fitRequested();
     void encloseRequested();
+    // "コマを自動検出" and "すべてのページで検出".
+    void detectPanelsRequested();
+    void detectAllPagesRequested();
     void previewRequested();
     void exportRequested();
     void uploadRequested();

@@ -3,6 +3,7 @@
 #include "core/prompter.h"
 #include "core/regions/tool_palette.h"
 #include "ui/shell/form_bt.h"
+#include "ui/shell/sharp_bitmap.h"
 #include "ui/shell/shell.h"
 
 #include <QDir>
@@ -76,6 +77,7 @@ void FormBtnUse::PicBtnDrw(int Index) {
 
 void FormBtnUse::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    const qreal ratio = devicePixelRatioF();
     for (const PaletteButton& b : buttons_) {
         QPoint corner;
         switch (b.state) {
@@ -84,7 +86,12 @@ void FormBtnUse::paintEvent(QPaintEvent*) {
         case PaletteButton::Disabled: corner = {b.disabledX, b.disabledY}; break;
         default: continue;
         }
-        painter.drawImage(QPoint(b.left, b.top), sprite_, QRect(corner, QSize(b.width, b.height)));
+        // Each face is enlarged on its own: its neighbours in the sprite never
+        // bleed in at a fractional scale. A face reaching past the sprite
+        // shows only its part on it.
+        const QRect face = QRect(corner, QSize(b.width, b.height)) & sprite_.rect();
+        if (face.isEmpty()) continue;
+        painter.drawImage(QPoint(b.left, b.top) + face.topLeft() - corner, sharpBitmap(sprite_.copy(face), ratio));
     }
 }
 

@@ -23,7 +23,15 @@ private:
     QList<QPointer<QWidget>> windows_;
 };
 
+// A window's title bar and borders are the window manager's and unknown
+// until it shows; this much room above its inside holds them, and this much
+// beside and under it its borders.
+inline constexpr int kTitleBarRoom = 32;
+inline constexpr int kBorderRoom = 4;
+
 // Puts a window that is not shown yet at `designed`, or where the layout
 // store has it when that position is usable. Placed before it first shows,
 // a top-level window gets its outer frame there from the window manager.
+// A top-level window that would not lie wholly on a screen, title bar
+// included, is brought onto the nearest one.
 void placeWindow(QWidget* window, QPoint designed, const CFormLayout& layout);

@@ -24,9 +24,6 @@ constexpr qint64 unloadLimitMs = 10000;
 // frame, and the two lists stand at the screen's right edge.
 constexpr QPoint panelOffset(12, 72);  // from the screen's top left corner
 constexpr int toolGap = 16;
-// A window's title bar and borders are the window manager's and unknown
-// until it shows; this much room under the control panel holds them.
-constexpr int titleBarRoom = 32;
 
 }  // namespace
 
@@ -72,7 +69,7 @@ void Shell::start() {
 
     formBtnUse_ = new FormBtnUse(*this, frame_);
     windows_.add(formBtnUse_);
-    placeWindow(formBtnUse_, panelPosition + QPoint(0, formBt_->height() + titleBarRoom + toolGap), state_.layout);
+    placeWindow(formBtnUse_, panelPosition + QPoint(0, formBt_->height() + kTitleBarRoom + toolGap), state_.layout);
     formBtnUse_->Start(QStringLiteral("ポイントツール"), 0);
     formBtnUse_->show();
 

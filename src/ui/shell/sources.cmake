@@ -13,6 +13,7 @@ list(APPEND TAVREL_UI_SOURCES
   shell/session_recovery.cpp
   shell/shell.cpp
   shell/shell_project.cpp
+  shell/sharp_bitmap.cpp
   shell/status_line.cpp
   shell/tool_window.cpp
 )

@@ -1,5 +1,6 @@
 #include "ui/shell/shell_fixture.h"
 
+#include "support/offscreen_child.h"
 #include "ui/shell/form_main.h"
 #include "ui/shell/mdi_form1.h"
 
@@ -55,23 +56,9 @@ TEST(DefaultLayout, NoWindowCoversAnotherFrom1280x800Up) {
         const QString name = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
         SCOPED_TRACE(name.toStdString());
         TempDir dir;
-        const QString config = dir.write(
-            "screen.json", QStringLiteral(R"({"screens": [{"name": "", "width": %1, "height": %2}]})")
-                               .arg(size.width())
-                               .arg(size.height())
-                               .toUtf8());
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + config);
+        QProcessEnvironment env;
         env.insert(kScreenVariable, name);
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {"--gtest_also_run_disabled_tests", "--gtest_filter=DefaultLayoutOnScreen.*"});
-        ASSERT_TRUE(child.waitForFinished(60000));
-        const QByteArray output = child.readAll();
-        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+        runOnOffscreenScreen(dir, size, QStringLiteral("DefaultLayoutOnScreen"), env);
     }
 }
 
