@@ -31,23 +31,23 @@ std::vector<Rgb> averageBlocks(const QImage& source, int scale, int width, int h
         std::fill(sums.begin(), sums.end(), std::array<std::uint32_t, 4>{});
         const int y1 = std::min(page.height(), (cy + 1) * scale);
         for (int y = cy * scale; y < y1; ++y) {
-            if (grey) {
-                const uchar* line = page.constScanLine(y);
-                for (int x = 0; x < page.width(); ++x) {
-                    auto& s = sums[static_cast<std::size_t>(x / scale)];
-                    s[0] += line[x];
-                    ++s[3];
+            // Cell by cell along the line: no division per pixel.
+            for (int cx = 0, x = 0; cx < width; ++cx) {
+                auto& s = sums[static_cast<std::size_t>(cx)];
+                const int x1 = std::min(page.width(), x + scale);
+                if (grey) {
+                    const uchar* line = page.constScanLine(y);
+                    for (; x < x1; ++x) s[0] += line[x];
+                } else {
+                    const auto* line = reinterpret_cast<const QRgb*>(page.constScanLine(y));
+                    for (; x < x1; ++x) {
+                        const QRgb p = line[x];
+                        s[0] += static_cast<std::uint32_t>(qRed(p));
+                        s[1] += static_cast<std::uint32_t>(qGreen(p));
+                        s[2] += static_cast<std::uint32_t>(qBlue(p));
+                    }
                 }
-            } else {
-                const auto* line = reinterpret_cast<const QRgb*>(page.constScanLine(y));
-                for (int x = 0; x < page.width(); ++x) {
-                    auto& s = sums[static_cast<std::size_t>(x / scale)];
-                    const QRgb p = line[x];
-                    s[0] += static_cast<std::uint32_t>(qRed(p));
-                    s[1] += static_cast<std::uint32_t>(qGreen(p));
-                    s[2] += static_cast<std::uint32_t>(qBlue(p));
-                    ++s[3];
-                }
+                s[3] += static_cast<std::uint32_t>(std::max(0, x1 - cx * scale));
             }
         }
         for (int cx = 0; cx < width; ++cx) {
