@@ -1,11 +1,13 @@
 #include "ui/detect/panel_detection_commands.h"
 
 #include <QDir>
+#include <utility>
 
 #include "core/detect/reading_order_setting.h"
 #include "ui/canvas/work_canvas.h"
 #include "ui/detect/all_pages_detection.h"
 #include "ui/detect/panel_proposal_window.h"
+#include "ui/directions/form_move_list.h"
 #include "ui/shell/form_bt.h"
 #include "ui/shell/mdi_form1.h"
 #include "ui/shell/shell.h"
@@ -32,6 +34,11 @@ void PanelDetectionCommands::detectWorkingPage() {
     const ReadingOrder order = readingOrderSetting(shell_.state().program);
     if (!report(whileBusy(shell_.prompter(), [&] { return proposals_.proposeForWorkingPage(order); })))
         return;
+    if (!std::exchange(windowPlaced_, true)) {
+        // First under the effect list, where it covers no part of the page.
+        const QRect effects = shell_.effectList()->frameGeometry();
+        window_->move(effects.left(), effects.bottom() + 8);
+    }
     window_->show();
     window_->raise();
 }

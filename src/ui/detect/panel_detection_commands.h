@@ -41,4 +41,5 @@ private:
     PanelProposals& proposals_;
     PanelProposalWindow* window_;
     AllPagesDetection* allPages_;
+    bool windowPlaced_ = false;
 };
