@@ -25,6 +25,21 @@ constexpr qint64 unloadLimitMs = 10000;
 constexpr QPoint panelOffset(12, 72);  // from the screen's top left corner
 constexpr int toolGap = 16;
 
+// The palette stands under the control panel. Above 100 % a layout written
+// at a smaller display scale keeps the palette's place on the screen while
+// the panel grows over it: the palette then goes down to below the panel, as
+// far as the screen allows. At 100 % a stored place is the author's and
+// stays. `window` is not shown yet; `above` is.
+void keepBelow(QWidget& window, const QWidget& above) {
+    const QScreen* screen = above.screen();
+    if (!screen || screen->devicePixelRatio() <= 1) return;
+    const QRect over = above.frameGeometry();
+    const QSize frame = window.size() + QSize(2 * kBorderRoom, kTitleBarRoom + kBorderRoom);
+    if (!QRect(window.pos(), frame).intersects(over)) return;
+    const int lowest = screen->availableGeometry().bottom() + 1 - frame.height();
+    window.move(window.x(), std::min(over.bottom() + 1 + toolGap, lowest));
+}
+
 }  // namespace
 
 Shell::Shell(AppState& state, Prompter& prompter)
@@ -71,6 +86,7 @@ void Shell::start() {
     windows_.add(formBtnUse_);
     placeWindow(formBtnUse_, panelPosition + QPoint(0, formBt_->height() + kTitleBarRoom + toolGap), state_.layout);
     formBtnUse_->Start(QStringLiteral("ポイントツール"), 0);
+    keepBelow(*formBtnUse_, *formBt_);
     formBtnUse_->show();
 
     formDraggableList_ = new FormDraggableList(*this, frame_);

@@ -81,10 +81,14 @@ TEST_F(ScaledScreen, DISABLED_EveryWindowOnScreenAndEveryTextWhole) {
 
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     // The maximised frame's borders are the platform's: its inside is checked.
-    for (const QWidget* w : shell.openWindows().list())
-        if (w->isWindow())
+    for (const QWidget* w : shell.openWindows().list()) {
+        if (w->isWindow()) {
             EXPECT_TRUE(screen.contains(w->isMaximized() ? w->geometry() : w->frameGeometry()))
                 << w->objectName().toStdString() << " at " << describe(w->frameGeometry()) << " on " << describe(screen);
+        }
+    }
+    EXPECT_FALSE(shell.palette()->frameGeometry().intersects(shell.controlPanel()->frameGeometry()))
+        << "the palette covers the control panel: " << describe(shell.palette()->frameGeometry());
     expectWholeTexts(*shell.controlPanel());
     const EffectList effects =
         loadEffects(state->folders.effectFolder, {state->folders.iconFolder, state->folders.iconSpecialMovePath})
