@@ -5,6 +5,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPolygon>
+#include <QtMath>
 
 #include "core/directions/direction_item_geometry.h"
 #include "core/directions/direction_list_host.h"
@@ -96,8 +97,9 @@ void DirectionListWidget::resizeEvent(QResizeEvent*) {
 void DirectionListWidget::rebuildDirectionList() {
     editor_.syncItems();
     list_->applyModel();
-    const PaintContext context{regionNumbers(page_), host_.pageImageSize(),
-                               host_.pagePreview(direction_item::kIconSize)};
+    // The miniature is made at the screen's pixels, so it shows sharp at any display scale.
+    const int miniatureSide = qCeil(direction_item::kIconSize * devicePixelRatioF());
+    const PaintContext context{regionNumbers(page_), host_.pageImageSize(), host_.pagePreview(miniatureSide)};
     const int count = list_->getDraggableListItemCount();
     for (int position = 0; position < count; ++position) {
         DraggableListItem& item = *list_->getDraggableListItem(position);
