@@ -29,14 +29,14 @@ int vertexCount(std::span<const Point> points) {
     return static_cast<int>(points.size()) - (isClosedOutline(points) ? 1 : 0);
 }
 
-const Direction* storedRegion(const WorkingPage& page, int index) {
+}  // namespace
+
+const Direction* editableRegion(const WorkingPage& page, int index) {
     if (index < 0 || index >= usedDirectionCount(page)) return nullptr;
     const Direction& d = page.directions[static_cast<std::size_t>(index)];
     if (!d.isRegion() || d.pointCount <= 0 || !d.points) return nullptr;
     return &d;
 }
-
-}  // namespace
 
 bool isClosedOutline(std::span<const Point> points) {
     return points.size() >= 2 && points.front() == points.back();
@@ -78,7 +78,7 @@ std::vector<int> regionsAt(const WorkingPage& page, Point p, double reach) {
     std::vector<int> found;
     const auto margin = static_cast<std::int32_t>(std::ceil(reach));
     for (int i = usedDirectionCount(page) - 1; i >= 0; --i) {
-        const Direction* d = storedRegion(page, i);
+        const Direction* d = editableRegion(page, i);
         if (!d) continue;
         const std::span<const Point> points = pointsInUse(*d);
         // The box first: most regions are nowhere near the pointer.
@@ -97,7 +97,7 @@ int regionToSelect(const WorkingPage& page, Point p, int selected, double reach)
     if (at != under.end()) return at + 1 == under.end() ? under.front() : *(at + 1);
     // A vertex or an edge under the pointer is a narrower aim than an inside.
     for (const int index : under)
-        if (gripAt(pointsInUse(*storedRegion(page, index)), p, reach).kind != OutlineGrip::Kind::Body) return index;
+        if (gripAt(pointsInUse(*editableRegion(page, index)), p, reach).kind != OutlineGrip::Kind::Body) return index;
     return under.front();
 }
 

@@ -15,6 +15,13 @@ struct OutlineGrip {
     friend bool operator==(const OutlineGrip&, const OutlineGrip&) = default;
 };
 
+// How near a grip a press takes it, in surface pixels, at every zoom.
+inline constexpr float GripReach = 6;
+
+// Entry `index` of the page when it is a region with points that can be
+// edited (a circle kept as centre and radius cannot); nullptr otherwise.
+[[nodiscard]] const Direction* editableRegion(const WorkingPage& page, int index);
+
 // An outline whose last point repeats the first, as every committed region
 // is: its last point is not a vertex of its own and follows the first.
 [[nodiscard]] bool isClosedOutline(std::span<const Point> points);

@@ -6,3 +6,8 @@ struct ToolState {
     int toolMode = 2;
     int toolSubCode = 0;
 };
+
+// 移動 (20) and ポイント移動 (29) edit stored regions; the other tools draw.
+[[nodiscard]] inline bool editsRegions(const ToolState& tools) {
+    return tools.toolMode == 20 || tools.toolMode == 29;
+}

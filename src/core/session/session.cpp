@@ -325,25 +325,12 @@ QString Session::documentName() const {
 
 // The selection ------------------------------------------------------------
 
-namespace {
-
-const Direction* regionWithPoints(const WorkingPage& page, int index) {
-    if (index < 0 || index >= usedDirectionCount(page)) return nullptr;
-    const Direction& d = page.directions[std::size_t(index)];
-    return d.isRegion() && d.pointCount > 0 && d.points ? &d : nullptr;
-}
-
-// How near a grip a press takes it, in surface pixels.
-constexpr float GripReach = 6;
-
-}  // namespace
-
 void Session::selectEntry(int index) {
-    setSelection(regionWithPoints(work_.workingPage, index) ? index : -1);
+    setSelection(editableRegion(work_.workingPage, index) ? index : -1);
 }
 
 void Session::setSelection(int index) {
-    const Direction* region = regionWithPoints(work_.workingPage, index);
+    const Direction* region = editableRegion(work_.workingPage, index);
     selectedRegion_ = region ? *region : Direction{};
     const int selected = region ? index : -1;
     if (selected == selected_) return;
@@ -356,7 +343,7 @@ void Session::followSelection(const WorkChange& change) {
     // Another page, or another picture: the selection belonged to the page before.
     if (change.touchesImage() || change.touchesCurrentPage()) return setSelection(-1);
     const WorkingPage& page = work_.workingPage;
-    const Direction* same = regionWithPoints(page, selected_);
+    const Direction* same = editableRegion(page, selected_);
     if (same && *same == selectedRegion_) return;
     for (int i = 0; i < usedDirectionCount(page); ++i)
         if (page.directions[std::size_t(i)] == selectedRegion_) return setSelection(i);
@@ -366,7 +353,7 @@ void Session::followSelection(const WorkChange& change) {
 }
 
 std::span<const Point> Session::selectedOutline() const {
-    const Direction* region = regionWithPoints(work_.workingPage, selected_);
+    const Direction* region = editableRegion(work_.workingPage, selected_);
     return region ? pointsInUse(*region) : std::span<const Point>{};
 }
 
@@ -374,7 +361,7 @@ OutlineGrip Session::selectedGripAt(Point p, double reach) const {
     return gripAt(selectedOutline(), p, reach);
 }
 
-bool Session::editingTool() const { return tools_.toolMode == 20 || tools_.toolMode == 29; }
+bool Session::editingTool() const { return editsRegions(tools_); }
 
 bool Session::editSelection(MouseAction action, int button, DrawingSurface& surface, Point p) {
     if (drag_) {
@@ -430,7 +417,7 @@ void Session::showDrag(DrawingSurface& surface) {
 }
 
 bool Session::replaceRegion(int index, std::vector<Point> outline, const QString& name) {
-    if (!regionWithPoints(work_.workingPage, index) || outline.empty()) return false;
+    if (!editableRegion(work_.workingPage, index) || outline.empty()) return false;
     record(name, false, [&] {
         Direction& region = work_.workingPage.directions[std::size_t(index)];
         region.pointCount = static_cast<std::int32_t>(outline.size());

@@ -247,23 +247,21 @@ void WorkCanvas::PanWorkCanvas(MouseAction action, int button, int, double x, do
 }
 
 void WorkCanvas::surfaceMouse(MouseAction action, int button, int shift, QPointF position) {
-    emit pointerMoved(QPoint(roundHalfEven(PtoZ(static_cast<float>(position.x()))),
-                             roundHalfEven(PtoZ(static_cast<float>(position.y())))));
-    session_.canvasMouse(action, button, shift, *PicPic, PtoZ(static_cast<float>(position.x())),
-                         PtoZ(static_cast<float>(position.y())));
-    if (action == MouseAction::Move && button == ButtonNone) showGripCursor(position);
+    const float x = PtoZ(static_cast<float>(position.x()));
+    const float y = PtoZ(static_cast<float>(position.y()));
+    const Point pagePoint{roundHalfEven(x), roundHalfEven(y)};
+    emit pointerMoved(QPoint(pagePoint.x, pagePoint.y));
+    session_.canvasMouse(action, button, shift, *PicPic, x, y);
+    if (action == MouseAction::Move && button == ButtonNone) showGripCursor(pagePoint);
     if (button == ButtonRight) {
         PanWorkCanvas(action, button, shift, position.x(), position.y());
         if (action == MouseAction::Move) SclResize();
     }
 }
 
-void WorkCanvas::showGripCursor(QPointF position) {
-    constexpr float Reach = 6;
-    const Point p{roundHalfEven(PtoZ(static_cast<float>(position.x()))),
-                  roundHalfEven(PtoZ(static_cast<float>(position.y())))};
-    const bool editing = session_.tools().toolMode == 20 || session_.tools().toolMode == 29;
-    switch (session_.selectedGripAt(p, PtoZ(Reach)).kind) {
+void WorkCanvas::showGripCursor(Point p) {
+    const bool editing = editsRegions(session_.tools());
+    switch (session_.selectedGripAt(p, PtoZ(GripReach)).kind) {
         case OutlineGrip::Kind::Vertex:
             PicPic->setCursor(Qt::SizeAllCursor);
             break;

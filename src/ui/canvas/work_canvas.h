@@ -99,8 +99,9 @@ private:
     void surfaceMouse(MouseAction action, int button, int shift, QPointF position);
     // The working page's image at 1:1, or null when it is gone or unreadable.
     [[nodiscard]] QImage pageAtNaturalSize();
-    // The pointer's shape tells what a press on the selected region would take.
-    void showGripCursor(QPointF position);
+    // The pointer's shape tells what a press at page point `p` on the
+    // selected region would take.
+    void showGripCursor(Point p);
     // Loads `path` as a new page or as the current page's new image, then shows it.
     void loadPage(const QString& path, bool asNewPage, bool reportFailure);
     void continuePicLoad(int mode);

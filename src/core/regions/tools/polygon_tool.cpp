@@ -1,6 +1,7 @@
 #include "core/regions/tools/polygon_tool.h"
 
 #include "core/regions/region_drawing.h"
+#include "core/regions/region_editor.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ void layVertex(PolygonTool& tool, ToolContext& c, Point p) {
 bool onFirstVertex(ToolContext& c, Point p) {
     const Direction& copy = c.copy();
     if (copy.pointCount < 3 || !copy.points) return false;
-    const float reach = c.surface().PtoZ(PolygonTool::CloseReach);
+    const float reach = c.surface().PtoZ(GripReach);
     return PointDistance(copy.points->front(), p) < reach;
 }
 

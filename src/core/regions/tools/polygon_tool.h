@@ -9,9 +9,6 @@
 class PolygonTool : public RegionTool {
 public:
     static inline const QString name = QStringLiteral("ポリゴン入力(ドラッグ)");
-    // How near the first vertex a click closes the outline, in surface pixels.
-    static constexpr float CloseReach = 6;
-
     ToolResult handle(const ToolEvent& event, ToolContext& context) override;
     // The outline so far as an open line.
     void showOpen(ToolContext& context);
